@@ -1,0 +1,32 @@
+# Checks that the shared library exports exactly the names of the export definition and of the
+# version script: nothing more is visible, nothing is missing.
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[ \t][TDBRW] [A-Za-z_][A-Za-z0-9_@]*" lines "${nm_out}")
+set(exported "")
+foreach(l IN LISTS lines)
+  string(REGEX REPLACE "^[ \t][TDBRW] " "" sym "${l}")
+  list(APPEND exported "${sym}")
+endforeach()
+list(SORT exported)
+
+file(STRINGS ${DEF} def_lines REGEX "^[ \t]+[A-Za-z_]+[ \t]+@[0-9]+")
+set(defined "")
+foreach(l IN LISTS def_lines)
+  string(REGEX REPLACE "^[ \t]+([A-Za-z_]+).*" "\\1" sym "${l}")
+  list(APPEND defined "${sym}")
+endforeach()
+list(SORT defined)
+
+file(READ ${MAP} map_text)
+string(REGEX MATCH "global:[^}]*local:" globals "${map_text}")
+string(REGEX MATCHALL "[A-Za-z_]+;" mapped "${globals}")
+list(TRANSFORM mapped REPLACE ";" "")
+list(SORT mapped)
+
+if(NOT exported STREQUAL defined OR NOT mapped STREQUAL defined)
+  message(FATAL_ERROR "exports differ:\n library: ${exported}\n .def: ${defined}\n map: ${mapped}")
+endif()
+message(STATUS "exports: ${exported}")
