@@ -17,19 +17,19 @@ namespace platform_test {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    virtual void sleep(std::uint32_t milliseconds) = 0;
     // Time since the clock started, in microseconds.
-    virtual std::uint64_t NowMicroseconds() const = 0;
+    virtual std::uint64_t now_microseconds() const = 0;
 };
 
 // Time moves only when someone sleeps; every sleep is recorded in order.
 class VirtualClock : public Clock {
 public:
-    void Sleep(std::uint32_t milliseconds) override;
-    std::uint64_t NowMicroseconds() const override { return now_; }
-    const std::vector<std::uint32_t>& Sleeps() const { return sleeps_; }
+    void sleep(std::uint32_t milliseconds) override;
+    std::uint64_t now_microseconds() const override { return now_; }
+    const std::vector<std::uint32_t>& sleeps() const { return sleeps_; }
     // Time back to 0, no sleeps recorded.
-    void Reset();
+    void reset();
 
 private:
     std::uint64_t now_ = 0;
@@ -37,10 +37,10 @@ private:
 };
 
 // The platform's own virtual clock (the one in use until a test installs another).
-VirtualClock& DefaultClock();
+VirtualClock& default_clock();
 // Installs `clock` for Sleep (null: the default clock again); returns the clock it replaces.
-Clock* SetClock(Clock* clock);
+Clock* set_clock(Clock* clock);
 // The clock in use.
-Clock& CurrentClock();
+Clock& current_clock();
 
 }  // namespace platform_test
