@@ -1,0 +1,25 @@
+// How library code reports: every report site is a literal method text, the base name of its
+// source file and a line, written out where the report is made, e.g.
+//     zelk::report(manager(), ZELK_Status::ERROR_ARGUMENT,
+//                  {"ZELK_Header::color_type()", "zelk_header", 406});
+#pragma once
+
+#include <cstdint>
+
+#include "zelk_manager.h"
+
+namespace zelk {
+
+struct ZELK_ReportSite {
+    const char* function;
+    const char* file;
+    std::int32_t line;
+};
+
+inline void report(ZELK_Manager* manager, std::uint32_t code, const ZELK_ReportSite& site)
+{
+    if (manager != nullptr)
+        manager->report(code, site.function, site.file, site.line);
+}
+
+}  // namespace zelk
