@@ -3,6 +3,8 @@
 // chains are part of the library.
 #include "ostrel.h"
 
+#include "mash_decoder.h"
+
 extern "C" {
 
 OSTREL_API int32_t OSTREL_CALL ImageProcessing(const ScanImageParams*)
@@ -43,9 +45,9 @@ OSTREL_API int32_t OSTREL_CALL ImageClip(const void*, int32_t, int32_t, int32_t,
     return OSTREL_E_FAIL;
 }
 
-OSTREL_API int32_t OSTREL_CALL Decode(const void*, void*, uint32_t)
+OSTREL_API int32_t OSTREL_CALL Decode(const void* src, void* dst, uint32_t srcBytes)
 {
-    return OSTREL_E_FAIL;
+    return ostrel::mashDecode(src, dst, srcBytes);
 }
 
 }  // extern "C"
