@@ -62,6 +62,7 @@ void reset()
     platform_internal::reset_registry();
     platform_internal::reset_com();
     platform_internal::reset_debug_output();
+    platform_internal::reset_modules();
 }
 
 }  // namespace platform_test

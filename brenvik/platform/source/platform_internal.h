@@ -11,10 +11,13 @@ namespace platform_internal {
 void reset_registry();
 void reset_com();
 void reset_debug_output();
+void reset_modules();
 
 // UTF-16 to UTF-8 (unpaired surrogates become U+FFFD) and 8-bit ASCII/Latin-1 to UTF-16.
 std::string to_utf8(std::u16string_view text);
 std::u16string widen(std::string_view text);
+// UTF-8 to UTF-16 (malformed bytes become U+FFFD).
+std::u16string widen_utf8(std::string_view text);
 
 // ASCII case folding, as the registry and the registrar compare names.
 char16_t fold(char16_t c);

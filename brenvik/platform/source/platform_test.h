@@ -71,3 +71,19 @@ void fail_next_bstr_allocations(int count);
 long live_bstrs();
 
 }  // namespace platform_test
+
+namespace platform_test {
+
+// --- Modules
+// Makes a module record for code linked into the test itself: the path is its file name and the
+// directory its resources (no entry is called). Returns its instance handle.
+HINSTANCE attach_module(const std::u16string& path, const struct ResourceDirectory* resources);
+void detach_module(HINSTANCE instance);
+// False once the module turned off its thread notifications.
+bool thread_notifications_enabled(HMODULE module);
+// Number of loads of modules still loaded.
+int loaded_modules();
+// The language LoadStringW and FindResourceW prefer (1033 after reset).
+void set_user_language(LANGID language);
+
+}  // namespace platform_test
