@@ -2,9 +2,9 @@
 // registration of writers with their real buffers.
 #include <gtest/gtest.h>
 
-#include "zelk_testworkflow.h"
+#include "zelk_standinworkflow.h"
 
-namespace zelk_manager_test {
+namespace zelk_test {
 namespace {
 
 class ZelkManager : public ManagerTest {
@@ -20,7 +20,7 @@ protected:
 
 TEST_F(ZelkManager, OwnsHandlerWorkflowAndRelationInItsOwnMemory)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     EXPECT_NE(manager.error_handler(), nullptr);
     EXPECT_NE(manager.workflow(), nullptr);
     EXPECT_NE(manager.relation(), nullptr);
@@ -31,7 +31,7 @@ TEST_F(ZelkManager, OwnsHandlerWorkflowAndRelationInItsOwnMemory)
 
 TEST_F(ZelkManager, FailedAllocateReportsMemoryWithLine62)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ledger.fail_at(ledger.allocation_count() + 1);
     EXPECT_EQ(manager.allocate(16), nullptr);
     expect_out_of_memory(manager.status());
@@ -43,7 +43,7 @@ TEST_F(ZelkManager, FailedAllocateReportsMemoryWithLine62)
 TEST_F(ZelkManager, WithoutHandlerTheStatusIsAFixedOutOfMemoryRecord)
 {
     ledger.fail_at(1);
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     EXPECT_EQ(manager.error_handler(), nullptr);
     EXPECT_NE(manager.workflow(), nullptr);
     expect_out_of_memory(manager.status());
@@ -59,7 +59,7 @@ TEST_F(ZelkManager, WithoutHandlerTheStatusIsAFixedOutOfMemoryRecord)
 TEST_F(ZelkManager, WithoutWorkflowThereIsNoRelationAndNothingCanBeBuilt)
 {
     ledger.fail_at(2);
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     EXPECT_EQ(manager.workflow(), nullptr);
     EXPECT_EQ(manager.relation(), nullptr);
     expect_out_of_memory(manager.status());
@@ -82,7 +82,7 @@ TEST_F(ZelkManager, WithoutWorkflowThereIsNoRelationAndNothingCanBeBuilt)
 TEST_F(ZelkManager, WithoutRelationRegistrationFails)
 {
     ledger.fail_at(3);
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     EXPECT_NE(manager.workflow(), nullptr);
     EXPECT_EQ(manager.relation(), nullptr);
     expect_out_of_memory(manager.status());
@@ -93,7 +93,7 @@ TEST_F(ZelkManager, WithoutRelationRegistrationFails)
 
 TEST_F(ZelkManager, ReportsGoToTheHandlerAndTwoArgumentReportsHaveNoFile)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     manager.report(ZELK_Status::WARNING, "ZELK_A::b()");
     EXPECT_EQ(manager.status().code(), ZELK_Status::WARNING);
     EXPECT_STREQ(manager.status().file(), "");
@@ -109,7 +109,7 @@ TEST_F(ZelkManager, ReportsGoToTheHandlerAndTwoArgumentReportsHaveNoFile)
 
 TEST_F(ZelkManager, FinishAfterACleanRunIsTrueAndSoIsASecondFinish)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ZELK_Status out(&manager);
     EXPECT_TRUE(manager.finish(out));
     EXPECT_EQ(out.code(), ZELK_Status::SUCCESS);
@@ -120,7 +120,7 @@ TEST_F(ZelkManager, FinishAfterACleanRunIsTrueAndSoIsASecondFinish)
 
 TEST_F(ZelkManager, FinishDestroysRegisteredEnginesNewestSinkFirst)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     const std::size_t base = ledger.live_count();
     for (int id = 1; id <= 3; ++id) {
         TestEngine* sink = create<TestEngine>(&manager, id, 1);
@@ -145,7 +145,7 @@ class ZelkManagerFinish : public ManagerTest, public testing::WithParamInterface
 TEST_P(ZelkManagerFinish, HandsOutTheRunsStatusByTheFirstReportRule)
 {
     const FinishCase& c = GetParam();
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     manager.report(c.before, "ZELK_B::b()", "zelk_b", 3);
     TestEngine* sink = create<TestEngine>(&manager, 1, 1);
     sink->terminate_report = ZELK_Status::ERROR_DATA;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ZelkManagerFinish,
 
 TEST_F(ZelkManager, FinishOfAWarningRunIsTrueAndHandsOutTheWarning)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     manager.report(ZELK_Status::WARNING_DATA, "ZELK_W::w()", "zelk_w", 9);
     ZELK_Status out(&manager);
     EXPECT_TRUE(manager.finish(out));
@@ -177,7 +177,7 @@ TEST_F(ZelkManager, FinishOfAWarningRunIsTrueAndHandsOutTheWarning)
 
 TEST_F(ZelkManager, PullRunsOneStepOfTheWriterUntilItEnds)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     TestBuffer* dst = create<TestBuffer>(&manager, 50, false);
     TestEngine* writer = create<TestEngine>(&manager, 1, 2);
     ASSERT_EQ(manager.regist(writer->as_engine(), dst->as_dst()), writer->as_engine());
@@ -194,7 +194,7 @@ TEST_F(ZelkManager, PullRunsOneStepOfTheWriterUntilItEnds)
 
 TEST_F(ZelkManager, RegistWithoutDstOrWithARealBufferReturnsTheEngine)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     TestEngine* sink = create<TestEngine>(&manager, 1, 1);
     EXPECT_EQ(manager.regist(sink->as_engine(), nullptr), sink->as_engine());
     TestBuffer* real = create<TestBuffer>(&manager, 50, false);
@@ -210,7 +210,7 @@ TEST_F(ZelkManager, RegistWithoutDstOrWithARealBufferReturnsTheEngine)
 
 TEST_F(ZelkManager, RegistAttachesARealBufferToAProxy)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ZELK_DstBuffer* dst = manager.create_buffer();
     ASSERT_NE(dst, nullptr);
     TestProxy* proxy = TestWorkflow::as_proxy(dst);
@@ -226,7 +226,7 @@ TEST_F(ZelkManager, RegistAttachesARealBufferToAProxy)
 
 TEST_F(ZelkManager, RegistFailsWhenNoRealBufferCanBeMadeAndTheEngineStaysRegistered)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ZELK_DstBuffer* dst = manager.create_buffer();
     journal.refuse_real_buffer = true;
     TestEngine* writer = create<TestEngine>(&manager, 1, 1);
@@ -238,7 +238,7 @@ TEST_F(ZelkManager, RegistFailsWhenNoRealBufferCanBeMadeAndTheEngineStaysRegiste
 
 TEST_F(ZelkManager, RegistDestroysTheRealBufferTheProxyCannotAttach)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ZELK_DstBuffer* dst = manager.create_buffer();
     journal.refuse_attach = true;
     TestEngine* writer = create<TestEngine>(&manager, 1, 1);
@@ -253,7 +253,7 @@ TEST_F(ZelkManager, RegistDestroysTheRealBufferTheProxyCannotAttach)
 TEST_F(ZelkManager, DestructionEndsWhatIsStillRegistered)
 {
     {
-        Manager manager(ledger);
+        StandinManager manager(ledger);
         TestEngine* sink = create<TestEngine>(&manager, 7, 1);
         manager.regist(sink->as_engine(), nullptr);
         ZELK_DstBuffer* dst = manager.create_buffer();
@@ -265,4 +265,4 @@ TEST_F(ZelkManager, DestructionEndsWhatIsStillRegistered)
 }
 
 }  // namespace
-}  // namespace zelk_manager_test
+}  // namespace zelk_test

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "zelk_standinworkflow.h"
 #include "zelk_status.h"
-#include "zelk_testworkflow.h"
 
-namespace zelk_manager_test {
+namespace zelk_test {
 namespace {
 
 using ZelkMemory = ManagerTest;
@@ -22,7 +22,7 @@ struct SecondBaseUtility : OtherBase, ZELK_Utility {
 
 TEST_F(ZelkMemory, DestroyOfAUtilityFreesItsWholeAllocation)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     const std::size_t base = ledger.live_count();
     ZELK_Status* status = create<ZELK_Status>(&manager);
     ASSERT_NE(status, nullptr);
@@ -38,7 +38,7 @@ TEST_F(ZelkMemory, DestroyOfAUtilityFreesItsWholeAllocation)
 
 TEST_F(ZelkMemory, CreateGivesNullWhenTheManagerHasNoMemory)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ledger.fail_from(ledger.allocation_count() + 1);
     EXPECT_EQ(create<ZELK_Status>(&manager), nullptr);
     EXPECT_EQ(manager.status().code(), ZELK_Status::ERROR_MEMORY);
@@ -46,7 +46,7 @@ TEST_F(ZelkMemory, CreateGivesNullWhenTheManagerHasNoMemory)
 
 TEST_F(ZelkMemory, DestroyOfAnObjectGoesThroughTheRelation)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     TestObject* held = create<TestObject>(&manager, 1);
     TestObject* holder = create<TestObject>(&manager, 2);
     EXPECT_FALSE(held->initiated());
@@ -64,7 +64,7 @@ struct Initiable : TestObject {
 
 TEST_F(ZelkMemory, CreateInitiatedSetsTheFlagOrDestroys)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     Initiable* good = create_initiated<Initiable>(&manager, true);
     ASSERT_NE(good, nullptr);
     EXPECT_TRUE(good->initiated());
@@ -75,7 +75,7 @@ TEST_F(ZelkMemory, CreateInitiatedSetsTheFlagOrDestroys)
 
 TEST_F(ZelkMemory, NewArrayIsZeroedCountedAndAligned)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     for (std::uint32_t count : {1u, 3u, 1000u}) {
         double* values = new_array<double>(&manager, count);
         ASSERT_NE(values, nullptr);
@@ -95,7 +95,7 @@ TEST_F(ZelkMemory, NewArrayIsZeroedCountedAndAligned)
 
 TEST_F(ZelkMemory, NewArrayGivesNullWhenTheAllocationFails)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ledger.fail_at(ledger.allocation_count() + 1);
     EXPECT_EQ(new_array<int>(&manager, 4), nullptr);
     EXPECT_EQ(manager.status().code(), ZELK_Status::ERROR_MEMORY);
@@ -104,7 +104,7 @@ TEST_F(ZelkMemory, NewArrayGivesNullWhenTheAllocationFails)
 
 TEST_F(ZelkMemory, NewArrayRefusesSizesBeyondTheAddressSpace)
 {
-    Manager manager(ledger);
+    StandinManager manager(ledger);
     ledger.fail_from(ledger.allocation_count() + 1);  // a 64-bit build asks; nothing is given
     const std::size_t requests = ledger.allocation_count();
     EXPECT_EQ(new_array<double>(&manager, 0xFFFFFFFFu), nullptr);
@@ -151,4 +151,4 @@ TEST(ZelkCountingMemoryManager, CountsLiveBytesPeakAndFailures)
 }
 
 }  // namespace
-}  // namespace zelk_manager_test
+}  // namespace zelk_test

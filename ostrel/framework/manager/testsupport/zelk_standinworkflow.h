@@ -1,4 +1,5 @@
-// Stand-ins for the workflow, relation, engines and buffers, enough to drive the manager alone.
+// Test support: stand-ins for the workflow, relation, engines and buffers, enough to drive a
+// manager (and the containers and headers in its memory) without the real ones.
 // Engines and destination buffers travel as the library's opaque pointers; the stand-ins turn
 // them back into their own objects.
 #pragma once
@@ -11,11 +12,12 @@
 #include "zelk_countingmemorymanager.h"
 #include "zelk_memory.h"
 #include "zelk_object.h"
+#include "zelk_recordingerrorhandler.h"
 #include "zelk_relation.h"
 #include "zelk_report.h"
 #include "zelk_workflow.h"
 
-namespace zelk_manager_test {
+namespace zelk_test {
 
 using namespace zelk;
 
@@ -217,7 +219,10 @@ private:
     ZELK_Manager* manager_;
 };
 
-using Manager = zelk_test::CountingManager<TestWorkflow>;
+using StandinManager = zelk_test::CountingManager<TestWorkflow>;
+// The same with every report logged (error_handler()->reports()).
+using RecordingStandinManager =
+    ZELK_ManagerImpl<ZELK_CountingMemoryManager, RecordingErrorHandler, TestWorkflow>;
 
 // Every test starts with a clean journal and must give back all the memory it took.
 class ManagerTest : public testing::Test {
@@ -228,4 +233,4 @@ protected:
     zelk_test::AllocationLedger ledger;
 };
 
-}  // namespace zelk_manager_test
+}  // namespace zelk_test
