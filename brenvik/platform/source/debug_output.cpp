@@ -63,6 +63,7 @@ void reset()
     platform_internal::reset_com();
     platform_internal::reset_debug_output();
     platform_internal::reset_modules();
+    platform_internal::reset_windows_and_services();
 }
 
 }  // namespace platform_test

@@ -12,8 +12,8 @@ std::optional<DialogTemplate> load_dialog_template(HINSTANCE instance, LPCWSTR i
     if (data == nullptr) {
         return std::nullopt;
     }
-    return parse_dialog_template(std::string_view(static_cast<const char*>(data),
-                                                  SizeofResource(instance, resource)));
+    return parse_dialog_template(
+        std::string_view(static_cast<const char*>(data), SizeofResource(instance, resource)));
 }
 
 }  // namespace platform_internal

@@ -12,6 +12,8 @@ void reset_registry();
 void reset_com();
 void reset_debug_output();
 void reset_modules();
+// Windows, property-sheet pages, message boxes, services, heap counters, clock and code page.
+void reset_windows_and_services();
 
 // UTF-16 to UTF-8 (unpaired surrogates become U+FFFD) and 8-bit ASCII/Latin-1 to UTF-16.
 std::string to_utf8(std::u16string_view text);

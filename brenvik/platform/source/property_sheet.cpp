@@ -1,8 +1,13 @@
 // Property-sheet pages and the test host that drives a sheet (see prsht.h, sheet_host.h).
 #include "sheet_host.h"
 
+#include "codepage.h"
 #include "dialog_template.h"
+#include "heapapi.h"
 #include "last_error.h"
+#include "platform_internal.h"
+#include "sleep.h"
+#include "winsvc.h"
 
 #include <algorithm>
 #include <set>
@@ -70,6 +75,24 @@ BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page)
     delete page;
     return TRUE;
 }
+
+namespace platform_internal {
+
+void reset_windows_and_services()
+{
+    reset_windows();
+    for (HPROPSHEETPAGE page : live_pages()) {
+        delete page;
+    }
+    live_pages().clear();
+    platform_test::services_clear();
+    platform_test::clear_heap_counters();
+    platform_test::set_clock(nullptr);
+    platform_test::default_clock().reset();
+    platform_test::set_ansi_code_page(1252);
+}
+
+}  // namespace platform_internal
 
 namespace platform_test {
 
@@ -152,7 +175,7 @@ bool PropertySheetHost::show()
             all = false;
             continue;
         }
-        SetWindowTextW(dialog, p->title.c_str());
+        dialog->text = p->title;
         ShowWindow(dialog, SW_SHOW);
         EnableWindow(dialog, TRUE);
         SendMessageW(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&description));

@@ -2,6 +2,7 @@
 #include "winsvc.h"
 
 #include "last_error.h"
+#include "platform_internal.h"
 #include "sleep.h"
 
 #include <map>
@@ -51,22 +52,12 @@ State& state()
 
 std::u16string fold(std::u16string_view text)
 {
-    std::u16string out(text);
-    for (char16_t& c : out) {
-        if (c >= u'A' && c <= u'Z') {
-            c = static_cast<char16_t>(c + 32);
-        }
-    }
-    return out;
+    return platform_internal::folded(text);
 }
 
 std::string narrow(std::u16string_view text)
 {
-    std::string out;
-    for (char16_t c : text) {
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return out;
+    return platform_internal::to_utf8(text);
 }
 
 std::u16string text_of(LPCWSTR text)
