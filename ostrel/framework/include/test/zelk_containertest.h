@@ -4,27 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "zelk_standinworkflow.h"
 
 namespace zelk_test {
 
-class ContainerTest : public ManagerTest {
+class ContainerTest : public ManagedTest<RecordingStandinManager> {
 protected:
-    void SetUp() override
-    {
-        ManagerTest::SetUp();
-        manager.emplace(ledger);
-    }
-    void TearDown() override
-    {
-        manager.reset();
-        ManagerTest::TearDown();
-    }
-
-    zelk::ZELK_Manager* m() { return &*manager; }
     void fail_allocations() { ledger.fail_from(ledger.allocation_count() + 1); }
     void allow_allocations() { ledger.fail_at(0); }
     const std::vector<ReportRecord>& reports() { return manager->error_handler()->reports(); }
@@ -48,8 +35,6 @@ protected:
         expect_report(1, zelk::ZELK_Status::ERROR, function, file, line);
         EXPECT_EQ(manager->status().code(), zelk::ZELK_Status::ERROR_MEMORY);
     }
-
-    std::optional<RecordingStandinManager> manager;
 };
 
 }  // namespace zelk_test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "zelk_countingmemorymanager.h"
@@ -231,6 +232,25 @@ protected:
     void TearDown() override { EXPECT_EQ(ledger.live_count(), 0u) << "memory left behind"; }
 
     zelk_test::AllocationLedger ledger;
+};
+
+// The same with a manager of type M over the ledger, built before each test and gone before the
+// leak check.
+template <class M> class ManagedTest : public ManagerTest {
+protected:
+    void SetUp() override
+    {
+        ManagerTest::SetUp();
+        manager.emplace(ledger);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        ManagerTest::TearDown();
+    }
+    ZELK_Manager* m() { return &*manager; }
+
+    std::optional<M> manager;
 };
 
 }  // namespace zelk_test
