@@ -2,7 +2,6 @@
 // mash_decoder.h for the format in brief).
 #include "mash_decoder.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "mash_rice_tables.h"
@@ -149,15 +148,18 @@ MashDecoder::MashDecoder(const MashHeader& header, const uint8_t* stream, const 
 
 template <unsigned P> bool MashDecoder::decodeRow(uint8_t* row, const uint8_t* previous)
 {
-    static constexpr uint8_t zeroPixel[MASH_MAX_PLANES] = {};
+    // The zero row above the first row, as seen from any block: a zero pixel before the block
+    // and 32 zero pixels.
+    static constexpr uint8_t zeroAbove[MASH_MAX_PLANES * (MASH_BLOCK_PIXELS + 1)] = {};
     const uint32_t blocks = (width_ + MASH_BLOCK_PIXELS - 1) / MASH_BLOCK_PIXELS;
     for (uint32_t b = 0; b < blocks; ++b) {
         const size_t offset = size_t{b} * MASH_BLOCK_PIXELS * P;
         const uint32_t rest = width_ - b * MASH_BLOCK_PIXELS;
         const unsigned width = rest < MASH_BLOCK_PIXELS ? rest : MASH_BLOCK_PIXELS;
-        const uint8_t* left = b == 0 ? zeroPixel : row + offset - P;
-        const uint8_t* upperLeft = b == 0 ? zeroPixel : previous + offset - P;
-        if (!decodeBlock<P>(row + offset, previous + offset, width, left, upperLeft))
+        const uint8_t* above = previous != nullptr ? previous + offset : zeroAbove + P;
+        const uint8_t* left = b == 0 ? zeroAbove : row + offset - P;
+        const uint8_t* upperLeft = b == 0 ? zeroAbove : above - P;
+        if (!decodeBlock<P>(row + offset, above, width, left, upperLeft))
             return false;
     }
     return true;
@@ -399,22 +401,15 @@ template <unsigned P>
 int32_t decodeRows(const MashHeader& header, const uint8_t* stream, const uint8_t* end,
                    uint8_t* dst, size_t rowBytes)
 {
-    uint8_t* zeroRow = static_cast<uint8_t*>(std::calloc(rowBytes, 1));
-    if (zeroRow == nullptr)
-        return OSTREL_E_FAIL;
     MashDecoder decoder(header, stream, end);
-    int32_t result = OSTREL_S_OK;
-    const uint8_t* previous = zeroRow;
+    const uint8_t* previous = nullptr;  // the zero row
     for (uint32_t r = 0; r < header.height; ++r) {
         uint8_t* row = dst + size_t{r} * rowBytes;
-        if (!decoder.decodeRow<P>(row, previous)) {
-            result = OSTREL_E_FAIL;
-            break;
-        }
+        if (!decoder.decodeRow<P>(row, previous))
+            return OSTREL_E_FAIL;
         previous = row;
     }
-    std::free(zeroRow);
-    return result;
+    return OSTREL_S_OK;
 }
 
 }  // namespace

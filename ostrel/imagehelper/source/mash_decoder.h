@@ -12,11 +12,12 @@
 // reference plane. All pixel and residual arithmetic is modulo 256.
 //
 // Decode writes 8-bit streams as width bytes and 24-bit streams as 3 x width bytes per row,
-// rows without padding, bytes of a pixel in plane order. It uses no pipeline and no exceptions;
-// its only working memory is one zero row that stands above the first row (later rows are
-// predicted from the row just written in dst). The stream is read in place: no byte at or
-// beyond src + srcBytes is read and nothing beyond height x row bytes is written; a failure
-// leaves every row and block decoded before it in dst.
+// rows without padding, bytes of a pixel in plane order. It uses no pipeline, no exceptions and
+// no heap: its state lives on the stack, the row above is the row just written in dst (a
+// constant zero block stands above the first row), and the stream is read in place. No byte at
+// or beyond src + srcBytes is read and nothing beyond height x row bytes is written; a failure
+// leaves every row and block decoded before it in dst. Cost: one table step per one or two
+// residuals, a few operations per pixel for the prediction.
 #pragma once
 
 #include <array>
@@ -105,7 +106,8 @@ class MashDecoder {
 public:
     MashDecoder(const MashHeader& header, const uint8_t* stream, const uint8_t* end);
 
-    // Decodes one row of P-byte pixels into row, predicted from previous (the row above).
+    // Decodes one row of P-byte pixels into row, predicted from previous (the row above; null
+    // for the all-zero row above the first row).
     template <unsigned P> bool decodeRow(uint8_t* row, const uint8_t* previous);
 
 private:

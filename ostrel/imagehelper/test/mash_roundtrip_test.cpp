@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "mash_decode_check.h"
+#include "mash_decoder.h"
 #include "mash_encoder.h"
 #include "ostrel.h"
 
@@ -244,5 +246,40 @@ INSTANTIATE_TEST_SUITE_P(EveryChoice, MashRoundTrip,
                          ::testing::Combine(::testing::ValuesIn(codingCases()),
                                             ::testing::Values(1u, 3u)),
                          caseName);
+
+}  // namespace
+
+namespace {
+
+TEST(MashConcurrency, CallsOnSeveralThreadsShareNothing)
+{
+    std::vector<ostrel_test::MashImage> images;
+    std::vector<ostrel_test::MashStream> streams;
+    for (unsigned i = 0; i < 4; ++i) {
+        images.push_back(ostrel_test::mashTestPage(150 + 7 * i, 80, i % 2 ? 3 : 1));
+        MashEncodeOptions options;
+        options.flags = i % 2 ? 0x1A00 : 0;
+        streams.push_back(ostrel_test::mashEncode(images.back(), options));
+    }
+    std::vector<std::vector<uint8_t>> outputs(4);
+    std::vector<int32_t> results(4, -1);
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            outputs[i].assign(images[i].pixels.size(), 0);
+            for (int round = 0; round < 5 && results[i] != OSTREL_E_FAIL; ++round)
+                results[i] = ostrel::mashDecode(streams[i].bytes.data(), outputs[i].data(),
+                                                static_cast<uint32_t>(streams[i].bytes.size()));
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_EQ(results[i], OSTREL_S_OK) << "thread " << i;
+        EXPECT_EQ(ostrel_test::firstDifference(outputs[i], images[i].pixels, images[i].rowBytes()),
+                  "")
+            << "thread " << i;
+    }
+}
 
 }  // namespace
