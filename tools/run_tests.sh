@@ -18,13 +18,15 @@ echo "== 32-bit library and tests"
 cmake -S "$root" -B "$build_root/i386" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i386.cmake"
 cmake --build "$build_root/i386" -j "$jobs"
-ctest --test-dir "$build_root/i386" -j "$jobs" --output-on-failure --timeout 600
+ctest --test-dir "$build_root/i386" -j "$jobs" --output-on-failure --timeout 600 \
+  | tee "$build_root/i386-ctest.log"
 
 echo "== 64-bit build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=ON
 cmake --build "$build_root/asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900
+  ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900 \
+  | tee "$build_root/asan-ctest.log"
 
 if [ "$fuzz_seconds" != "0" ]; then
   echo "== fuzz targets, ${fuzz_seconds} s each"
@@ -33,4 +35,7 @@ if [ "$fuzz_seconds" != "0" ]; then
   cmake --build "$build_root/fuzz" -j "$jobs" --target ostrel_fuzzers
   "$root/tools/run_fuzzers.sh" "$build_root/fuzz" "$fuzz_seconds"
 fi
-echo "all tests passed"
+# One closing line for both test runs (a failing run has stopped the script before this).
+passed=$(cat "$build_root"/i386-ctest.log "$build_root"/asan-ctest.log \
+  | sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' | awk '{s += $1} END {print s + 0}')
+echo "tests: ${passed} passed, 0 failed"
