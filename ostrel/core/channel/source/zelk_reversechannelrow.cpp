@@ -1,0 +1,91 @@
+#include "zelk_reversechannelrow.h"
+
+#include <array>
+
+namespace zelk {
+
+namespace {
+
+inline bool bit_at(const unsigned char* row, std::uint64_t k)
+{
+    return ((row[k >> 3] >> (7u - (k & 7u))) & 1u) != 0;
+}
+
+inline void set_bit(unsigned char* row, std::uint64_t k)
+{
+    row[k >> 3] = static_cast<unsigned char>(row[k >> 3] | (0x80u >> (k & 7u)));
+}
+
+// Every byte with the bits of each of its two nibbles in mirrored order.
+constexpr std::array<unsigned char, 256> make_nibble_mirror()
+{
+    std::array<unsigned char, 256> table{};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned out = 0;
+        for (unsigned b = 0; b < 4; ++b) {
+            if ((v >> b) & 1u)
+                out |= 1u << (3u - b);
+            if ((v >> (4u + b)) & 1u)
+                out |= 1u << (7u - b);
+        }
+        table[v] = static_cast<unsigned char>(out);
+    }
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> NIBBLE_MIRROR = make_nibble_mirror();
+
+// Pixels [first, width) bit by bit into a cleared row.
+void reverse_bits(const unsigned char* src, unsigned char* dst, std::uint32_t first,
+                  std::uint32_t width, std::uint16_t channels)
+{
+    for (std::uint64_t p = first; p < width; ++p) {
+        const std::uint64_t base = p * channels;
+        for (std::uint16_t c = 0; c < channels; ++c) {
+            if (bit_at(src, base + (channels - 1u - c)))
+                set_bit(dst, base + c);
+        }
+    }
+}
+
+// 8 pixels of 3 channels in 3 bytes, read as one 24-bit word (first bit most significant):
+// the middle channel stays, the outer two swap places.
+void reverse_groups_of_3(const unsigned char* src, unsigned char* dst, std::uint32_t groups)
+{
+    // Masks of the first, middle and last channel of each pixel in the 24-bit word.
+    constexpr std::uint32_t FIRST = 0x924924u;
+    constexpr std::uint32_t MIDDLE = FIRST >> 1;
+    constexpr std::uint32_t LAST = FIRST >> 2;
+    for (std::uint32_t g = 0; g < groups; ++g, src += 3, dst += 3) {
+        const std::uint32_t w =
+            (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
+        const std::uint32_t r = (w & MIDDLE) | ((w & FIRST) >> 2) | ((w & LAST) << 2);
+        dst[0] = static_cast<unsigned char>(r >> 16);
+        dst[1] = static_cast<unsigned char>(r >> 8);
+        dst[2] = static_cast<unsigned char>(r);
+    }
+}
+
+}  // namespace
+
+void reverse_channel_row_1bit(const unsigned char* src, unsigned char* dst, std::uint32_t width,
+                              std::uint16_t channels, std::uint32_t line_bytes)
+{
+    std::memset(dst, 0, line_bytes);
+    if (channels == 3) {
+        // Whole groups only where at least one byte of the line follows them.
+        const std::uint32_t groups = line_bytes == 0 ? 0 : (line_bytes - 1) / 3;
+        reverse_groups_of_3(src, dst, groups);
+        reverse_bits(src, dst, groups * 8, width, channels);
+    } else if (channels == 4) {
+        const std::uint32_t whole = width / 2;
+        for (std::uint32_t i = 0; i < whole; ++i)
+            dst[i] = NIBBLE_MIRROR[src[i]];
+        if (width % 2 != 0)
+            dst[whole] = static_cast<unsigned char>(NIBBLE_MIRROR[src[whole]] & 0xF0u);
+    } else {
+        reverse_bits(src, dst, 0, width, channels);
+    }
+}
+
+}  // namespace zelk

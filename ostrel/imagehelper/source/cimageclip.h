@@ -1,0 +1,10 @@
+// CImageClip: the wrapper of ImageClip and ClipDeskewImage; the row geometry only.
+#pragma once
+
+#include "cmemoryreadwritedibimage.h"
+
+namespace ostrel {
+
+class CImageClip : public CMemoryReadWriteDIBImage {};
+
+}  // namespace ostrel
