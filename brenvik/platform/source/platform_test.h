@@ -87,3 +87,11 @@ int loaded_modules();
 void set_user_language(LANGID language);
 
 }  // namespace platform_test
+
+namespace platform_test {
+
+// --- Global memory
+// Blocks allocated and not yet freed.
+long live_global_blocks();
+
+}  // namespace platform_test

@@ -1,6 +1,7 @@
 // Type libraries: the text form of the resource, the library object and its registration.
 #include "typelib.h"
 
+#include "com_object.h"
 #include "module.h"
 #include "platform_internal.h"
 #include "registry.h"
@@ -118,24 +119,12 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (object == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_ITypeLib) {
-            *object = static_cast<ITypeLib*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        bool known = iid == IID_IUnknown || iid == IID_ITypeLib;
+        return com_support::answer_interface(known ? static_cast<ITypeLib*>(this) : nullptr, this,
+                                             object);
     }
     ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override
-    {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    ULONG Release() override { return com_support::release_counted(refs_, this); }
     UINT GetTypeInfoCount() override { return static_cast<UINT>(text_.coclasses.size()); }
     HRESULT GetTypeInfoGuid(UINT index, GUID* guid) override
     {
@@ -173,7 +162,6 @@ public:
     void ReleaseTLibAttr(TLIBATTR* attributes) override { delete attributes; }
 
 private:
-    ~TypeLibrary() = default;
     LibraryText text_;
     ULONG refs_ = 1;
 };
