@@ -540,6 +540,78 @@ TEST_F(Discovery, ValueLongerThanItsBufferReadsAsEmpty)
     EXPECT_EQ(FindDeviceInstanceKey(u""), std::nullopt);
 }
 
+// Every block of a family of small blocks (whole and odd sizes, names of 'a' and ':', NULs
+// anywhere) against a reference reading of the format: count the names before the first empty
+// string; a block whose names do not close inside its whole characters gives nothing.
+TEST_F(Discovery, ItemNamesAgreeWithAReferenceReading)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int with_one_name = 0, with_more = 0, unclosed = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<BYTE> bytes(next() % 24);
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const char16_t pick[] = {u'\0', u'a', u':', u'\0'};
+            char16_t c = pick[next() % 4];
+            bytes[i] = static_cast<BYTE>(c & 0xFF);
+            bytes[i + 1] = static_cast<BYTE>(c >> 8);
+        }
+        if (bytes.size() % 2 == 1)
+            bytes.back() = static_cast<BYTE>(next());
+        // Reference: walk whole characters.
+        std::vector<char16_t> units(bytes.size() / 2);
+        if (!units.empty())
+            std::memcpy(units.data(), bytes.data(), units.size() * 2);
+        int count = 0;
+        std::size_t i = 0;
+        bool closed = false;
+        for (;;) {
+            if (i >= units.size())
+                break;
+            if (units[i] == u'\0') {
+                closed = true;
+                break;
+            }
+            std::size_t end = i;
+            while (end < units.size() && units[end] != u'\0')
+                ++end;
+            if (end >= units.size())
+                break;
+            ++count;
+            i = end + 1;
+        }
+        TestDataObject* data = TestDataObject::create();
+        data->offer(u"WIAItemNames", bytes);
+        WiaItemNames names = GetWiaItemNames(data);
+        data->Release();
+        ASSERT_EQ(names.count, closed ? count : 0)
+            << "round " << round << ", " << bytes.size() << " bytes";
+        if (closed) {
+            ASSERT_EQ(names.block.size(), i + 1) << "round " << round;
+            EXPECT_TRUE(std::equal(names.block.begin(), names.block.end(), units.begin()))
+                << "round " << round;
+        } else {
+            EXPECT_TRUE(names.block.empty()) << "round " << round;
+        }
+        ASSERT_EQ(platform_test::live_global_blocks(), 0) << "round " << round;
+        with_one_name += closed && count == 1;
+        with_more += closed && count > 1;
+        unclosed += !closed;
+    }
+    // The family reaches every kind of block.
+    EXPECT_GT(with_one_name, 10);
+    EXPECT_GT(with_more, 10);
+    EXPECT_GT(unclosed, 10);
+}
+
+TEST_F(Discovery, NoDataObjectGivesNoNames)
+{
+    EXPECT_EQ(GetWiaItemNames(nullptr).count, 0);
+}
+
 TEST_F(Discovery, ExtensionHoldsTheFoundPathAndTheRoot)
 {
     add_instance(u"0001", device_0001.c_str());
