@@ -170,3 +170,18 @@ TEST(Q12, ComparesByRawValue)
 }
 
 }  // namespace
+
+namespace {
+
+// Exact multiples of 2^-12 convert to their raw value; halfway values go away from zero.
+TEST(Q12Sweep, ExactValuesAndTiesAwayFromZero)
+{
+    for (int k = -200000; k <= 200000; k += 7) {
+        ASSERT_EQ(Q12(k / 4096.0).raw(), k) << "k = " << k;
+        const int away = k >= 0 ? k + 1 : k - 1;
+        const double half = (k >= 0 ? k + 0.5 : k - 0.5) / 4096.0;
+        ASSERT_EQ(Q12(half).raw(), away) << "k = " << k;
+    }
+}
+
+}  // namespace

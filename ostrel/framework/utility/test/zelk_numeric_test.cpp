@@ -239,3 +239,41 @@ TEST(IntPower, Table)
 }
 
 }  // namespace
+
+namespace {
+
+// Sweeps on a grid of quarters (ties included) against references built from floor.
+TEST(RoundingSweep, HalfAwayIsTheSignTimesFloorOfMagnitudePlusHalf)
+{
+    for (int q = -4000; q <= 4000; ++q) {
+        const double x = q * 0.25;
+        const double magnitude = std::floor(std::fabs(x) + 0.5);
+        const int expected = static_cast<int>(x < 0 ? -magnitude : magnitude);
+        ASSERT_EQ(zelk::round_half_away(x), expected) << "x = " << x;
+    }
+}
+
+TEST(RoundingSweep, SaturateCastToBytesAgainstFloor)
+{
+    for (int q = -40; q <= 1100; ++q) {
+        const double x = q * 0.25;
+        const unsigned char expected =
+            x < 0 ? 0 : (x > 255 ? 255 : static_cast<unsigned char>(std::floor(x + 0.5)));
+        ASSERT_EQ(zelk::saturate_cast<unsigned char>(x), expected) << "x = " << x;
+        ASSERT_EQ(zelk::saturate_cast<unsigned char>(x, 255, 0), expected) << "x = " << x;
+    }
+}
+
+TEST(RoundingSweep, SaturateCastToSignedBytesAgainstFloor)
+{
+    for (int q = -600; q <= 600; ++q) {
+        const double x = q * 0.25;
+        const double magnitude = std::floor(std::fabs(x) + 0.5);
+        const double rounded = x < 0 ? -magnitude : magnitude;
+        const char expected =
+            x < -128 ? -128 : (x > 127 ? 127 : static_cast<char>(static_cast<int>(rounded)));
+        ASSERT_EQ(zelk::saturate_cast<char>(x, 127, -128), expected) << "x = " << x;
+    }
+}
+
+}  // namespace
