@@ -467,7 +467,7 @@ TEST_F(Pages, RefusedPageHoldsNothingAndIsDestroyed)
 
 TEST_F(Pages, TitlesComeFromTheUsersLanguageOrTheNeutralTable)
 {
-    platform_test::set_user_language(1041);
+    platform_test::set_user_language(1049);  // no table of its own: the neutral one
     platform_test::PropertySheetHost host;
     EXPECT_EQ(add_pages(host), 3u);
     EXPECT_EQ(host.title(0), u"Preference");

@@ -6,33 +6,15 @@
 #include <vector>
 
 #include "platform_test.h"
+#include "service_traces.h"
 #include "sleep.h"
 #include "wia_service.h"
 
 namespace {
 
+using namespace service_traces;
+
 using brenvik::RestartWIAService;
-
-std::string Repeat(const std::string& text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
-}
-
-const std::string kCalled = "RestartWIAService() called.\nStopWIAService() called.\n";
-const std::string kNotActive = "ControlService(SERVICE_CONTROL_STOP) failed.\n"
-                               "ERROR_SERVICE_NOT_ACTIVE:The service has not been started.\n";
-const std::string kCannotAccept =
-    "ControlService(SERVICE_CONTROL_STOP) failed.\n"
-    "ERROR_SERVICE_CANNOT_ACCEPT_CTRL:The requested control code cannot be sent to the service "
-    "because the state of the service is SERVICE_STOPPED, SERVICE_START_PENDING, or "
-    "SERVICE_STOP_PENDING.\n";
-const std::string kAlreadyRunning =
-    "StartService() failed.\n"
-    "ERROR_SERVICE_ALREADY_RUNNING:An instance of the service is already running.\n";
 
 class WiaService : public testing::Test {
 protected:
@@ -69,7 +51,7 @@ TEST_F(WiaService, StopsAndStartsARunningService)
     platform_test::add_service(u"stisvc", SERVICE_RUNNING, 2500, 1500);
     restart();
     EXPECT_EQ(platform_test::debug_text(),
-              kCalled + "SERVICE_RUNNING\n" + Repeat("SERVICE_STOP_PENDING\n", 3) +
+              kRestartCalled + "SERVICE_RUNNING\n" + Repeat("SERVICE_STOP_PENDING\n", 3) +
                   "SERVICE_STOPPED\n" + Repeat("SERVICE_START_PENDING\n", 2) + "SERVICE_RUNNING\n");
     EXPECT_EQ(sleeps(), Seconds(5));
     EXPECT_EQ(platform_test::service_state(u"stisvc"), SERVICE_RUNNING);
@@ -83,7 +65,7 @@ TEST_F(WiaService, AStoppedServiceIsOnlyStarted)
 {
     platform_test::add_service(u"stisvc", SERVICE_STOPPED, 0, 0);
     restart();
-    EXPECT_EQ(platform_test::debug_text(), kCalled + "SERVICE_STOPPED\n" + kNotActive +
+    EXPECT_EQ(platform_test::debug_text(), kRestartCalled + "SERVICE_STOPPED\n" + kNotActive +
                                                "SERVICE_STOPPED\n" + "SERVICE_RUNNING\n");
     EXPECT_TRUE(sleeps().empty());
     EXPECT_EQ(platform_test::service_state(u"stisvc"), SERVICE_RUNNING);
@@ -95,7 +77,7 @@ TEST_F(WiaService, AServiceStuckStoppingBeforeTheControlDelaysTwoMinutes)
 {
     platform_test::add_service(u"stisvc", SERVICE_STOP_PENDING, std::nullopt, std::nullopt);
     restart();
-    EXPECT_EQ(platform_test::debug_text(), kCalled + Repeat("SERVICE_STOP_PENDING\n", 60) +
+    EXPECT_EQ(platform_test::debug_text(), kRestartCalled + Repeat("SERVICE_STOP_PENDING\n", 60) +
                                                kCannotAccept +
                                                Repeat("SERVICE_STOP_PENDING\n", 60) +
                                                kAlreadyRunning + "SERVICE_STOP_PENDING\n");
@@ -106,7 +88,7 @@ TEST_F(WiaService, AServiceStuckAfterTheControlDelaysTheStartBySixtySeconds)
 {
     platform_test::add_service(u"stisvc", SERVICE_RUNNING, std::nullopt, 0);
     restart();
-    EXPECT_EQ(platform_test::debug_text(), kCalled + "SERVICE_RUNNING\n" +
+    EXPECT_EQ(platform_test::debug_text(), kRestartCalled + "SERVICE_RUNNING\n" +
                                                Repeat("SERVICE_STOP_PENDING\n", 60) +
                                                kAlreadyRunning + "SERVICE_STOP_PENDING\n");
     EXPECT_EQ(sleeps(), Seconds(60));
@@ -132,7 +114,7 @@ TEST_F(WiaService, FailedQueriesCountAsNoState)
     restart();
     const std::string failed_query = "QueryServiceStatus(SERVICE_QUERY_STATUS) failed.\n"
                                      "ERROR_SERVICE_DATABASE_LOCKED:The database is locked.\n";
-    EXPECT_EQ(platform_test::debug_text(), kCalled + Repeat(failed_query, 3));
+    EXPECT_EQ(platform_test::debug_text(), kRestartCalled + Repeat(failed_query, 3));
     EXPECT_TRUE(sleeps().empty());
 }
 
@@ -140,9 +122,9 @@ TEST_F(WiaService, AMissingServiceIsOnlyTraced)
 {
     restart();
     EXPECT_EQ(platform_test::debug_text(),
-              kCalled + "StartService() failed.\n"
-                        "ERROR_INVALID_HANDLE:The specified handle was not obtained using "
-                        "CreateService or OpenService, or the handle is no longer valid.\n");
+              kRestartCalled + "StartService() failed.\n"
+                               "ERROR_INVALID_HANDLE:The specified handle was not obtained using "
+                               "CreateService or OpenService, or the handle is no longer valid.\n");
 }
 
 TEST_F(WiaService, ANullManagerOnlyTracesTheCall)
