@@ -100,7 +100,6 @@ INT_PTR Notify(const PageKind& kind, ShellPropertyExtension* object, HWND window
             PostMessageW(owner, WM_CLOSE, 0, 0);
         }
     }
-    SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_NOERROR);
     return TRUE;
 }
 
