@@ -325,3 +325,39 @@ INSTANTIATE_TEST_SUITE_P(
                                     u"TypeLib\\{FBCA57D4-1C22-40F9-863A-6D263655DE41}\\1.0"}));
 
 }  // namespace
+
+// The server's units linked into the test, under a module record whose path holds the registry
+// script's own syntax.
+extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+extern "C" HRESULT DllRegisterServer();
+extern "C" HRESULT DllUnregisterServer();
+extern "C" const ResourceDirectory* ModuleResourceDirectory();
+
+namespace {
+
+class PathWithScriptSyntax : public PlatformFixture,
+                             public ::testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(PathWithScriptSyntax, IsRegisteredAsItsOwnText)
+{
+    const std::u16string path = GetParam();
+    HINSTANCE instance = platform_test::attach_module(path, ModuleResourceDirectory());
+    DllMain(instance, DLL_PROCESS_ATTACH, nullptr);
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    EXPECT_EQ(get_string(HKEY_CLASSES_ROOT, shell_clsid + u"\\InprocServer32", u""), path);
+    EXPECT_EQ(get_string(HKEY_CLASSES_ROOT, dialog_clsid + u"\\InprocServer32", u"ThreadingModel"),
+              u"Apartment");
+    EXPECT_EQ(get_string(HKEY_CLASSES_ROOT, type_library + u"\\409\\win64", u""), path);
+    EXPECT_EQ(platform_test::subkey_names(HKEY_CLASSES_ROOT, u"CLSID").size(), 3u);
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    EXPECT_FALSE(key_exists(HKEY_CLASSES_ROOT, shell_clsid));
+    DllMain(instance, DLL_PROCESS_DETACH, nullptr);
+    platform_test::detach_module(instance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathWithScriptSyntax,
+                         ::testing::Values(u"/opt/it's here/libbrenvik.so",
+                                           u"/opt/x' } NoRemove Evil { = s 'y/libbrenvik.so",
+                                           u"/opt/100%MODULE%/libbrenvik.so"));
+
+}  // namespace
