@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "zelk_manager.h"
+#include "zelk_object.h"
 
 namespace zelk {
 
@@ -249,7 +250,17 @@ bool ZELK_ManagerImpl<M, H, W, R>::depend(ZELK_Object* object, ZELK_Object* othe
 template <class M, class H, class W, class R>
 bool ZELK_ManagerImpl<M, H, W, R>::end(ZELK_Object* object)
 {
-    return relation_ != nullptr && relation_->end(object);
+    if (relation_ != nullptr)
+        return relation_->end(object);
+    // Without a relation nothing can depend on object, so it ends at once instead of staying
+    // allocated for good; the answer is false, as for every operation that needs the relation.
+    if (object != nullptr) {
+        void* storage = storage_of(object);
+        object->terminate();
+        object->~ZELK_Object();
+        deallocate(storage);
+    }
+    return false;
 }
 
 }  // namespace zelk

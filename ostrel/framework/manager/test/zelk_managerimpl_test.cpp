@@ -72,11 +72,9 @@ TEST_F(ZelkManager, WithoutWorkflowThereIsNoRelationAndNothingCanBeBuilt)
     EXPECT_FALSE(manager.unregist(engine->as_engine()));
     EXPECT_EQ(manager.find_engine(nullptr), nullptr);
     EXPECT_FALSE(manager.depend(engine, engine));
-    // No relation to end it: the object's destroy answers false and frees nothing.
+    // No relation to end it through: the object ends at once and its destroy answers false.
     EXPECT_FALSE(engine->destroy());
-    void* storage = storage_of(engine);
-    engine->~TestEngine();
-    manager.deallocate(storage);
+    EXPECT_EQ(journal.terminated, std::vector<int>({1}));
 }
 
 TEST_F(ZelkManager, WithoutRelationRegistrationFails)
