@@ -1,0 +1,106 @@
+#include "zelk_srcbufferimpl.h"
+
+#include <cstdint>
+
+#include "zelk_dstbuffer.h"
+#include "zelk_manager.h"
+#include "zelk_report.h"
+
+namespace zelk {
+
+bool ZELK_SrcBufferImpl::terminate()
+{
+    return dst_ != nullptr ? dst_->src_end(this) : true;
+}
+
+std::uint32_t ZELK_SrcBufferImpl::block_bytes() const
+{
+    return dst_ != nullptr ? dst_->src_block_bytes() : 0;
+}
+
+bool ZELK_SrcBufferImpl::block_bytes(std::uint32_t n)
+{
+    if (gets_ != 0) {
+        report(manager(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+               {"ZELK_SrcBufferImpl::block_bytes()", "zelk_srcbufferimpl", 38});
+        return false;
+    }
+    if (n == 0) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_SrcBufferImpl::block_bytes()", "zelk_srcbufferimpl", 44});
+        return false;
+    }
+    return dst_ != nullptr && dst_->src_block_bytes(n);
+}
+
+bool ZELK_SrcBufferImpl::deliver(std::uint32_t n, std::uint32_t* count)
+{
+    position_ += n;
+    if (count != nullptr) {
+        *count = n;
+    } else if (n < block_bytes()) {
+        dst_->src_release(this, position_);
+        return false;
+    }
+    ++gets_;
+    return true;
+}
+
+const unsigned char* ZELK_SrcBufferImpl::get(std::uint32_t* count)
+{
+    if (count != nullptr)
+        *count = 0;
+    if (dst_ == nullptr)
+        return nullptr;
+    std::uint32_t n = 0;
+    const unsigned char* window = dst_->src_get(position_, &n);
+    if (window == nullptr)
+        return nullptr;
+    return deliver(n, count) ? window : nullptr;
+}
+
+bool ZELK_SrcBufferImpl::get(void* memory, std::uint32_t* count)
+{
+    if (memory == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_SrcBufferImpl::get()", "zelk_srcbufferimpl", 111});
+        return false;
+    }
+    if (count != nullptr)
+        *count = 0;
+    if (dst_ == nullptr)
+        return false;
+    std::uint32_t n = 0;
+    if (!dst_->src_get(memory, position_, &n))
+        return false;
+    return deliver(n, count);
+}
+
+bool ZELK_SrcBufferImpl::release()
+{
+    if (releases_ >= gets_) {
+        report(manager(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+               {"ZELK_SrcBufferImpl::release()", "zelk_srcbufferimpl", 137});
+        return false;
+    }
+    ++releases_;
+    const std::uint64_t released = std::uint64_t{block_bytes()} * releases_;
+    // The data of one buffer never passes 32 bits, so neither does a released position.
+    const auto position = released > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(released);
+    return dst_->src_release(this, position);
+}
+
+bool ZELK_SrcBufferImpl::initiate(ZELK_DstBuffer* dst)
+{
+    if (dst == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_SrcBufferImpl::initiate()", "zelk_srcbufferimpl", 167});
+        return false;
+    }
+    dst_ = dst;
+    // The owner's source block size starts as its writer's block size.
+    block_bytes(dst->block_bytes());
+    return depend(dst);
+}
+
+}  // namespace zelk

@@ -1,0 +1,18 @@
+#include "zelk_nop.h"
+
+#include "zelk_manager.h"
+#include "zelk_memory.h"
+#include "zelk_nopengine.h"
+
+namespace zelk {
+
+ZELK_Engine* ZELK_Nop::engine(const ZELK_Header* header, ZELK_SrcBuffer* src)
+{
+    ZELK_DstBuffer* dst = manager()->create_buffer();
+    auto* nop = create<ZELK_NopEngine>(manager());
+    if (nop != nullptr && !initiate_or_destroy(nop, nop->initiate(header, src, dst)))
+        nop = nullptr;
+    return regist_engine(nop, src, dst);
+}
+
+}  // namespace zelk
