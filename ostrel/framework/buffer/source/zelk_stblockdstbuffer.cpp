@@ -103,8 +103,12 @@ unsigned char* ZELK_STBlockDstBuffer::get()
         set_state(STATE_WRITER_IN_WINDOW);
         return window_;
     }
-    if (index >= blocks_.size())
+    if (index >= blocks_.size()) {
+        // The held blocks always reach the written data; this would be a lost block.
+        report(manager(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+               {"ZELK_STBlockDstBuffer::get()", "zelk_stblockdstbuffer", 86});
         return nullptr;
+    }
     set_state(STATE_WRITER_IN_BLOCK);
     return blocks_[index].address() + offset;
 }

@@ -1,0 +1,104 @@
+// The framework's own cost: an A4 page at 300 dpi, 8-bit grey, made by a generator, passed
+// through four pass-through engines and collected by a sink, beside the same work written as
+// plain loops (make the line, copy it four times, append it). Prints the throughput of both in
+// MB/s (10^6 bytes per second of image) and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "zelk_mallocmemorymanager.h"
+#include "zelk_nop.h"
+#include "zelk_testengines.h"
+
+namespace {
+
+using namespace zelk;
+
+constexpr std::uint32_t WIDTH = 2480;
+constexpr std::uint32_t HEIGHT = 3508;
+constexpr int STAGES = 4;
+
+using HeapManager =
+    ZELK_ManagerImpl<ZELK_MallocMemoryManager, ZELK_FirstErrorHandler, ZELK_BlockWorkflow>;
+
+void BM_Pipeline(benchmark::State& state)
+{
+    std::vector<unsigned char> out;
+    out.reserve(std::size_t{WIDTH} * HEIGHT);
+    for (auto _ : state) {
+        out.clear();
+        HeapManager manager;
+        ZELK_Header header(&manager);
+        zelk_test::set_header(header, WIDTH, HEIGHT);
+        ZELK_Engine* engine = zelk_test::TestGenerate(&manager).engine(header);
+        for (int i = 0; i < STAGES; ++i)
+            engine = ZELK_Nop(&manager).engine(&header, engine->src_buffer());
+        zelk_test::run_sinks({zelk_test::TestSink(&manager).engine(engine, &out)});
+        if (out.size() != std::size_t{WIDTH} * HEIGHT)
+            state.SkipWithError("the pipeline did not deliver the page");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_PlainLoops(benchmark::State& state)
+{
+    std::vector<unsigned char> out;
+    out.reserve(std::size_t{WIDTH} * HEIGHT);
+    std::vector<unsigned char> lines[STAGES + 1];
+    for (auto& line : lines)
+        line.resize(WIDTH);
+    for (auto _ : state) {
+        out.clear();
+        for (std::uint32_t y = 0; y < HEIGHT; ++y) {
+            const std::uint64_t at = std::uint64_t{y} * WIDTH;
+            for (std::uint32_t x = 0; x < WIDTH; ++x)
+                lines[0][x] = zelk_test::pattern_byte(at + x);
+            for (int i = 0; i < STAGES; ++i)
+                std::memcpy(lines[i + 1].data(), lines[i].data(), WIDTH);
+            out.insert(out.end(), lines[STAGES].begin(), lines[STAGES].end());
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_PlainLoops)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Prints the usual table and keeps each benchmark's throughput for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (run.run_type == Run::RT_Iteration && rate != run.counters.end() &&
+                !run.error_occurred)
+                megabytes_per_second[run.run_name.function_name] = rate->second.value / 1e6;
+        }
+    }
+    std::map<std::string, double> megabytes_per_second;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& rates = reporter.megabytes_per_second;
+    if (rates.count("BM_Pipeline") && rates.count("BM_PlainLoops")) {
+        const double pipeline = rates.at("BM_Pipeline"), plain = rates.at("BM_PlainLoops");
+        std::printf("page %ux%u, 8 bits, %d pass-through stages\n", WIDTH, HEIGHT, STAGES);
+        std::printf("pipeline %.0f MB/s, plain loops %.0f MB/s, ratio %.2f\n", pipeline, plain,
+                    pipeline / plain);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
