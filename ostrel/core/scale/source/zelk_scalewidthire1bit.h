@@ -1,0 +1,20 @@
+// ZELK_ScaleWidthIRE1Bit: width enlargement of 1-bit images by an integer factor;
+// factor 1 returns the input.
+#pragma once
+
+#include <cstdint>
+
+#include "zelk_enginecreator.h"
+#include "zelk_utility.h"
+
+namespace zelk {
+
+class ZELK_Engine;
+
+class ZELK_ScaleWidthIRE1Bit : public ZELK_EngineCreator, public ZELK_Utility {
+public:
+    explicit ZELK_ScaleWidthIRE1Bit(ZELK_Manager* manager) : ZELK_Utility(manager) {}
+    virtual ZELK_Engine* engine(ZELK_Engine* input, std::uint32_t factor);
+};
+
+}  // namespace zelk

@@ -1,0 +1,52 @@
+// Test support for operator pipelines: a source engine over given bytes and a runner that
+// builds source -> operator(s) -> sink on a counted manager and collects what came out.
+//
+//   zelk_test::TestImage image{width, height, channels, bits, bytes};   // raw, u_integer
+//   image.data_type = zelk::ZELK_DataType::s_integer;                   // when needed
+//   auto result = zelk_test::run_pipeline(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+//       return zelk::ZELK_MirrorY(m).engine(in);
+//   });
+//   result.bytes, result.width, result.height, result.status (code), result.line,
+//   result.function, result.same_engine (the operator returned its input)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "zelk_countingmemorymanager.h"
+#include "zelk_datatype.h"
+#include "zelk_engine.h"
+
+namespace zelk_test {
+
+struct TestImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t channels = 1;
+    std::uint16_t bits = 8;
+    std::vector<unsigned char> bytes;  // height lines of (bits x channels x width + 7) / 8
+    const zelk::ZELK_DataType* data_type = zelk::ZELK_DataType::u_integer;
+};
+
+struct PipelineResult {
+    std::vector<unsigned char> bytes;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t status = 0;
+    std::int32_t line = 0;
+    std::string function;
+    std::string file;
+    bool built = false;        // the operator returned an engine
+    bool same_engine = false;  // ... and it was its input
+    std::size_t leaked = 0;    // allocations left after the manager was gone
+};
+
+using BuildStage = std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, zelk::ZELK_Engine*)>;
+
+// fail_at: refuse that allocation request (0: none).
+PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage,
+                            std::size_t fail_at = 0);
+
+}  // namespace zelk_test
