@@ -1,7 +1,7 @@
-// The framework's own cost: an A4 page at 300 dpi, 8-bit grey, made by a generator, passed
-// through four pass-through engines and collected by a sink, beside the same work written as
-// plain loops (make the line, copy it four times, append it). Prints the throughput of both in
-// MB/s (10^6 bytes per second of image) and their ratio.
+// The framework's own cost: an A4 page at 300 dpi, 8-bit grey, read line by line from memory by
+// a source engine, passed through four pass-through engines and collected by a sink, beside the
+// same work written as plain loops (copy the line in, copy it four times, append it). Prints
+// the throughput of both in MB/s (10^6 bytes per second of image) and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "zelk_dstbuffer.h"
+#include "zelk_generateengine.h"
 #include "zelk_mallocmemorymanager.h"
+#include "zelk_memory.h"
 #include "zelk_nop.h"
 #include "zelk_testengines.h"
 
@@ -25,8 +28,45 @@ constexpr int STAGES = 4;
 using HeapManager =
     ZELK_ManagerImpl<ZELK_MallocMemoryManager, ZELK_FirstErrorHandler, ZELK_BlockWorkflow>;
 
+const std::vector<unsigned char>& page()
+{
+    static const std::vector<unsigned char> bytes = [] {
+        std::vector<unsigned char> b(std::size_t{WIDTH} * HEIGHT);
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = zelk_test::pattern_byte(i);
+        return b;
+    }();
+    return bytes;
+}
+
+// Copies one line of the page per step.
+class PageSource : public ZELK_GenerateEngine {
+public:
+    using ZELK_GenerateEngine::initiate;
+    using ZELK_GenerateEngine::ZELK_GenerateEngine;
+    bool initiate(const ZELK_Header* header, ZELK_DstBuffer* dst) override
+    {
+        return ZELK_GenerateEngine::initiate(header, dst) && dst->block_bytes(WIDTH);
+    }
+    bool execute() override
+    {
+        if (line_ == HEIGHT)
+            return false;
+        unsigned char* block = dst_buffer()->get();
+        if (block == nullptr)
+            return false;
+        std::memcpy(block, page().data() + std::size_t{line_} * WIDTH, WIDTH);
+        ++line_;
+        return dst_buffer()->release(WIDTH);
+    }
+
+private:
+    std::uint32_t line_ = 0;
+};
+
 void BM_Pipeline(benchmark::State& state)
 {
+    page();
     std::vector<unsigned char> out;
     out.reserve(std::size_t{WIDTH} * HEIGHT);
     for (auto _ : state) {
@@ -34,11 +74,14 @@ void BM_Pipeline(benchmark::State& state)
         HeapManager manager;
         ZELK_Header header(&manager);
         zelk_test::set_header(header, WIDTH, HEIGHT);
-        ZELK_Engine* engine = zelk_test::TestGenerate(&manager).engine(header);
+        ZELK_DstBuffer* dst = manager.create_buffer();
+        auto* source = create<PageSource>(&manager);
+        ZELK_EngineCreator::initiate_or_destroy(source, source->initiate(&header, dst));
+        ZELK_Engine* engine = ZELK_EngineCreator::regist_engine(source, nullptr, dst);
         for (int i = 0; i < STAGES; ++i)
             engine = ZELK_Nop(&manager).engine(&header, engine->src_buffer());
         zelk_test::run_sinks({zelk_test::TestSink(&manager).engine(engine, &out)});
-        if (out.size() != std::size_t{WIDTH} * HEIGHT)
+        if (out != page())
             state.SkipWithError("the pipeline did not deliver the page");
         benchmark::DoNotOptimize(out.data());
     }
@@ -56,9 +99,7 @@ void BM_PlainLoops(benchmark::State& state)
     for (auto _ : state) {
         out.clear();
         for (std::uint32_t y = 0; y < HEIGHT; ++y) {
-            const std::uint64_t at = std::uint64_t{y} * WIDTH;
-            for (std::uint32_t x = 0; x < WIDTH; ++x)
-                lines[0][x] = zelk_test::pattern_byte(at + x);
+            std::memcpy(lines[0].data(), page().data() + std::size_t{y} * WIDTH, WIDTH);
             for (int i = 0; i < STAGES; ++i)
                 std::memcpy(lines[i + 1].data(), lines[i].data(), WIDTH);
             out.insert(out.end(), lines[STAGES].begin(), lines[STAGES].end());

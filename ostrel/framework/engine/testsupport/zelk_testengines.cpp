@@ -49,9 +49,11 @@ bool TestGeneratorEngine::execute()
     if (block == nullptr)
         return false;
     const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(block_, total_ - written_));
+    // A local start: the block may alias the engine's own fields as far as the compiler knows.
+    const std::uint64_t at = written_;
     for (std::uint32_t i = 0; i < n; ++i)
-        block[i] = pattern_byte(written_ + i);
-    written_ += n;
+        block[i] = pattern_byte(at + i);
+    written_ = at + n;
     return dst_buffer()->release(n);
 }
 
@@ -67,8 +69,10 @@ bool TestAddEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZEL
 
 bool TestAddEngine::process_line(const unsigned char* src_line, unsigned char* dst_line)
 {
-    for (std::uint32_t i = 0; i < line_; ++i)
-        dst_line[i] = static_cast<unsigned char>(src_line[i] + k_);
+    const std::uint32_t line = line_;
+    const unsigned char k = k_;
+    for (std::uint32_t i = 0; i < line; ++i)
+        dst_line[i] = static_cast<unsigned char>(src_line[i] + k);
     return true;
 }
 
