@@ -21,13 +21,21 @@ bool is_prefix(const std::vector<unsigned char>& part, const std::vector<unsigne
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
-// generator -> +1 -> +3 -> branch of two -> a sink on each branch.
-TEST(ZelkAllocationSweep, EveryFailingAllocationEndsTheRunCleanly)
+// generator -> +1 -> +3 -> branch of two -> a sink on each branch. With `from`, the n-th
+// allocation and every later one fail (so the clean-up runs without memory too); without, only
+// the n-th.
+class ZelkAllocationSweep : public testing::TestWithParam<bool> {};
+
+TEST_P(ZelkAllocationSweep, EveryFailingAllocationEndsTheRunCleanly)
 {
+    const bool from = GetParam();
     std::size_t runs = 0;
     for (std::size_t n = 1;; ++n, ++runs) {
         zelk_test::AllocationLedger ledger;
-        ledger.fail_at(n);
+        if (from)
+            ledger.fail_from(n);
+        else
+            ledger.fail_at(n);
         std::vector<unsigned char> a, b, expected;
         bool done = false;
         {
@@ -69,6 +77,8 @@ TEST(ZelkAllocationSweep, EveryFailingAllocationEndsTheRunCleanly)
     // The sweep went through every allocation of a real run.
     EXPECT_GT(runs, 30u);
 }
+
+INSTANTIATE_TEST_SUITE_P(OneOrEveryLater, ZelkAllocationSweep, testing::Bool());
 
 struct ChainRun {
     std::size_t peak_during_run;  // bytes above what the built pipeline holds
