@@ -489,6 +489,159 @@ TEST_F(PropertyPages, ARefusedPageIsDestroyedAndHoldsNoReference)
     inner_->Release();
 }
 
+// A failed write of the first check-box value skips the second; either failure is traced with
+// its own text and shows string 4000.
+struct FlagWriteCase {
+    const char* name;
+    const char16_t* failing;
+    std::string trace;
+    bool srgb_written;
+};
+
+void PrintTo(const FlagWriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PropertyPagesFlagWrite : public PropertyPages,
+                               public testing::WithParamInterface<FlagWriteCase> {};
+
+TEST_P(PropertyPagesFlagWrite, FailsTheApplyWithItsTrace)
+{
+    Show();
+    platform_test::fail_registry_operation(platform_test::RegOperation::set, HKEY_LOCAL_MACHINE,
+                                           kSettingsKey, std::u16string(GetParam().failing),
+                                           ERROR_ACCESS_DENIED);
+    platform_test::clear_debug_output();
+    EXPECT_TRUE(host_->apply());
+    EXPECT_EQ(Setting(u"sRGB Conversion").has_value(), GetParam().srgb_written);
+    EXPECT_FALSE(Setting(u"Edge erase").has_value());
+    ASSERT_EQ(platform_test::message_boxes().size(), 1u);
+    EXPECT_EQ(platform_test::message_boxes()[0].owner, page(kPreference));
+    EXPECT_EQ(platform_test::message_boxes()[0].text, u"Unexpected error occurred.");
+    EXPECT_EQ(OwnerMessages(), (std::vector<UINT>{WM_CLOSE})) << "posted by the Connection page";
+    EXPECT_EQ(platform_test::debug_text(), kSettingsTrace + GetParam().trace + kSettingsTrace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PropertyPagesFlagWrite,
+    testing::Values(FlagWriteCase{"srgb", u"sRGB Conversion", kFirstValueError, false},
+                    FlagWriteCase{"edge_erase", u"Edge erase", kSecondValueError, true}),
+    [](const testing::TestParamInfo<FlagWriteCase>& info) { return std::string(info.param.name); });
+
+// Failures after the password was stored: the address write, the instance key, the friendly
+// name write and the connection to the service manager each fail the apply; the restart runs
+// only when all of them succeeded.
+struct AddressApplyCase {
+    const char* name;
+    std::string trace;
+    bool friendly_name_written;
+};
+
+void PrintTo(const AddressApplyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PropertyPagesAddressApply : public PropertyPages,
+                                  public testing::WithParamInterface<AddressApplyCase> {
+protected:
+    void Break()
+    {
+        const std::string name = GetParam().name;
+        if (name == "address_write") {
+            platform_test::fail_registry_operation(
+                platform_test::RegOperation::set, HKEY_LOCAL_MACHINE, kSettingsKey,
+                std::u16string(u"IP Address"), ERROR_ACCESS_DENIED);
+        } else if (name == "instance_key") {
+            platform_test::deny_key_rights(HKEY_LOCAL_MACHINE, kInstanceKey, KEY_SET_VALUE);
+        } else if (name == "friendly_name_write") {
+            platform_test::fail_registry_operation(
+                platform_test::RegOperation::set, HKEY_LOCAL_MACHINE, kInstanceKey,
+                std::u16string(u"FriendlyName"), ERROR_ACCESS_DENIED);
+        } else {
+            platform_test::fail_service_call(platform_test::ServiceCall::open_manager, u"",
+                                             ERROR_ACCESS_DENIED);
+        }
+    }
+};
+
+TEST_P(PropertyPagesAddressApply, FailsTheApplyAndSkipsTheRestart)
+{
+    platform_test::set_value(HKEY_LOCAL_MACHINE, kSettingsKey, u"IP Address", REG_SZ,
+                             platform_test::sz_bytes(u"192.0.2.10"));
+    Show();
+    Break();
+    ASSERT_TRUE(host_->type(kConnection, 1014, u"scanner.example"));
+    ASSERT_TRUE(host_->type(kConnection, 1012, u"abcdefgh"));
+    platform_test::clear_debug_output();
+    EXPECT_TRUE(host_->apply());
+
+    EXPECT_EQ(Setting(u"Password")->bytes.size(), 8u);
+    const bool address_written = std::string(GetParam().name) != "address_write";
+    EXPECT_EQ(platform_test::get_string(HKEY_LOCAL_MACHINE, kSettingsKey, u"IP Address"),
+              address_written ? u"scanner.example" : u"192.0.2.10");
+    const auto friendly =
+        platform_test::get_string(HKEY_LOCAL_MACHINE, kInstanceKey, u"FriendlyName");
+    EXPECT_EQ(friendly.has_value(), GetParam().friendly_name_written);
+    if (GetParam().friendly_name_written) {
+        EXPECT_EQ(*friendly, u"Ardeno Z40 (scanner.example)");
+    }
+    EXPECT_EQ(platform_test::service_state(u"stisvc"), SERVICE_RUNNING);
+    for (const std::string& call : platform_test::service_calls()) {
+        EXPECT_EQ(call.find("ControlService"), std::string::npos) << call;
+        EXPECT_EQ(call.find("StartService"), std::string::npos) << call;
+    }
+    EXPECT_TRUE(platform_test::default_clock().sleeps().empty());
+    ASSERT_EQ(platform_test::message_boxes().size(), 1u);
+    EXPECT_EQ(platform_test::message_boxes()[0].owner, page(kConnection));
+    EXPECT_EQ(platform_test::message_boxes()[0].text, u"Unexpected error occurred.");
+    EXPECT_EQ(OwnerMessages(), (std::vector<UINT>{WM_CLOSE}));
+    EXPECT_EQ(platform_test::debug_text(), kSettingsTrace + kSettingsTrace + GetParam().trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PropertyPagesAddressApply,
+    testing::Values(
+        AddressApplyCase{"address_write", "[UI] ERROR: RegQueryValueEx/SetIPAddress\n", false},
+        AddressApplyCase{"instance_key", "[UI] ERROR: RegOpenKeyEx DeviceData\n", false},
+        AddressApplyCase{"friendly_name_write", "[UI] ERROR: RegQueryValueEx/SetFriendryName\n",
+                         false},
+        AddressApplyCase{"service_manager", "", true}),
+    [](const testing::TestParamInfo<AddressApplyCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// The answers of the page procedures to the notifications and commands they do not act on.
+TEST_F(PropertyPages, NotificationsAndCommandsAnswerAsThePagesDefine)
+{
+    Show();
+    for (std::size_t index : {kPreference, kConnection}) {
+        HWND p = page(index);
+        SetWindowLongPtrW(p, DWLP_MSGRESULT, 5);
+        PSHNOTIFY kill{{host_->sheet(), 0, PSN_KILLACTIVE}, 0};
+        EXPECT_EQ(SendMessageW(p, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&kill)), TRUE) << index;
+        EXPECT_EQ(GetWindowLongPtrW(p, DWLP_MSGRESULT), 0) << "the page may be left, " << index;
+        SetWindowLongPtrW(p, DWLP_MSGRESULT, 5);
+        PSHNOTIFY other{{host_->sheet(), 0, PSN_SETACTIVE}, 0};
+        EXPECT_EQ(SendMessageW(p, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&other)), FALSE) << index;
+        EXPECT_EQ(GetWindowLongPtrW(p, DWLP_MSGRESULT), 0) << index;
+    }
+    HWND preference = page(kPreference);
+    EXPECT_EQ(SendMessageW(preference, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0), TRUE);
+    EXPECT_TRUE(host_->apply_enabled());
+    EXPECT_TRUE(host_->apply());
+    // A notification of the check box other than a click.
+    EXPECT_EQ(SendMessageW(preference, WM_COMMAND, MAKEWPARAM(1000, EN_CHANGE), 0), FALSE);
+    EXPECT_EQ(SendMessageW(preference, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), FALSE);
+    HWND connection = page(kConnection);
+    EXPECT_EQ(SendMessageW(connection, WM_COMMAND, MAKEWPARAM(1012, EN_CHANGE), 0), TRUE);
+    EXPECT_EQ(SendMessageW(connection, WM_COMMAND, MAKEWPARAM(1013, BN_CLICKED), 0), TRUE);
+    EXPECT_FALSE(host_->apply_enabled()) << "only the Preference check boxes enable Apply";
+    EXPECT_EQ(SendMessageW(preference, WM_USER, 0, 0), FALSE);
+    EXPECT_EQ(SendMessageW(connection, WM_USER, 0, 0), FALSE);
+}
+
 // Reached directly, on an extension object of the test's own: the page's edits are shorter
 // than the name's buffer of 300 characters.
 TEST_F(PropertyPages, AFriendlyNameThatDoesNotFitIsRefused)

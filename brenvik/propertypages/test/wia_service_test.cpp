@@ -155,11 +155,36 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{3, "ERROR_PATH_NOT_FOUND:The service binary file could not be found.\n"},
         ErrorCase{5, "ERROR_ACCESS_DENIED:The handle does not have the SERVICE_START access "
                      "right.\n"},
+        ErrorCase{6, "ERROR_INVALID_HANDLE:The specified handle was not obtained using "
+                     "CreateService or OpenService, or the handle is no longer valid.\n"},
         ErrorCase{87, "ERROR_INVALID_PARAMETER:The requested control code is undefined.\n"},
+        ErrorCase{1051, "ERROR_DEPENDENT_SERVICES_RUNNING:The service cannot be stopped because "
+                        "other running services are dependent on it.\n"},
+        ErrorCase{1052, "ERROR_INVALID_SERVICE_CONTROL:The requested control code is not valid, "
+                        "or it is unacceptable to the service.\n"},
+        ErrorCase{1053, "ERROR_SERVICE_REQUEST_TIMEOUT:The process for the service was started, "
+                        "but it did not call StartServiceCtrlDispatcher, or the thread that "
+                        "called StartServiceCtrlDispatcher may be blocked in a control handler "
+                        "function.\n"},
+        ErrorCase{1054, "ERROR_SERVICE_NO_THREAD:A thread could not be created for the "
+                        "service.\n"},
+        ErrorCase{1055, "ERROR_SERVICE_DATABASE_LOCKED:The database is locked.\n"},
+        ErrorCase{1056, "ERROR_SERVICE_ALREADY_RUNNING:An instance of the service is already "
+                        "running.\n"},
         ErrorCase{1058, "ERROR_SERVICE_DISABLED:The service has been disabled.\n"},
+        ErrorCase{1061, "ERROR_SERVICE_CANNOT_ACCEPT_CTRL:The requested control code cannot be "
+                        "sent to the service because the state of the service is "
+                        "SERVICE_STOPPED, SERVICE_START_PENDING, or SERVICE_STOP_PENDING.\n"},
+        ErrorCase{1062, "ERROR_SERVICE_NOT_ACTIVE:The service has not been started.\n"},
+        ErrorCase{1068, "ERROR_SERVICE_DEPENDENCY_FAIL:The service depends on another service "
+                        "that has failed to start.\n"},
         ErrorCase{1069, "ERROR_SERVICE_LOGON_FAILED:The service did not start due to a logon "
                         "failure. This error occurs if the service is configured to run under "
                         "an account that does not have the \"Log on as a service\" right.\n"},
+        ErrorCase{1072, "ERROR_SERVICE_MARKED_FOR_DELETE:The service has been marked for "
+                        "deletion.\n"},
+        ErrorCase{1075, "ERROR_SERVICE_DEPENDENCY_DELETED:The service depends on a service that "
+                        "does not exist or has been marked for deletion.\n"},
         ErrorCase{1115, "ERROR_SHUTDOWN_IN_PROGRESS:The system is shutting down.\n"},
         ErrorCase{1060, ""}, ErrorCase{0, ""}, ErrorCase{1057, ""}));
 
