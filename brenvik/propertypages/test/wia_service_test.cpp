@@ -139,6 +139,11 @@ struct ErrorCase {
     const char* text;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << "code " << c.code;
+}
+
 class ServiceErrorText : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ServiceErrorText, FollowsTheMessage)
