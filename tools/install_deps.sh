@@ -7,7 +7,7 @@ packages=(
   build-essential g++ g++-multilib cmake ninja-build git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libpng-dev
+  libpng-dev libopencv-dev
 )
 
 missing=()
