@@ -2,6 +2,11 @@
 
 #include <array>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#define ZELK_REVERSE_VECTOR 1
+#endif
+
 namespace zelk {
 
 namespace {
@@ -66,7 +71,63 @@ void reverse_groups_of_3(const unsigned char* src, unsigned char* dst, std::uint
     }
 }
 
+#if defined(ZELK_REVERSE_VECTOR)
+
+// One 16-byte step: k whole pixels of the vector reversed; the bytes after them (fewer than a
+// pixel) are copied as they are and overwritten by the next step.
+__attribute__((target("ssse3"))) std::uint32_t
+reverse_vector(const unsigned char* src, unsigned char* dst, std::uint32_t pixels,
+               std::size_t channels, std::size_t sample)
+{
+    const std::size_t pixel = channels * sample;
+    const std::size_t k = 16 / pixel;
+    alignas(16) unsigned char order[16];
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::size_t p = i / pixel, c = i % pixel / sample, b = i % sample;
+        order[i] =
+            static_cast<unsigned char>(p < k ? p * pixel + (channels - 1 - c) * sample + b : i);
+    }
+    const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+    // Each step reads and writes 16 bytes, so it stops while 16 bytes of the row remain.
+    const std::size_t bytes = std::size_t{pixels} * pixel;
+    const std::size_t step = k * pixel;
+    std::size_t at = 0;
+    // Four independent steps at a time, then one by one.
+    for (; at + 3 * step + 16 <= bytes; at += 4 * step) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + step));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 2 * step));
+        const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 3 * step));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_shuffle_epi8(v0, mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + step), _mm_shuffle_epi8(v1, mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 2 * step),
+                         _mm_shuffle_epi8(v2, mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 3 * step),
+                         _mm_shuffle_epi8(v3, mask));
+    }
+    for (; at + 16 <= bytes; at += step) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_shuffle_epi8(v, mask));
+    }
+    return static_cast<std::uint32_t>(at / pixel);
+}
+
+#endif
+
 }  // namespace
+
+std::uint32_t reverse_channel_row_vector(const unsigned char* src, unsigned char* dst,
+                                         std::uint32_t pixels, std::uint16_t channels,
+                                         std::size_t sample_bytes)
+{
+#if defined(ZELK_REVERSE_VECTOR)
+    if (__builtin_cpu_supports("ssse3"))
+        return reverse_vector(src, dst, pixels, channels, sample_bytes);
+#else
+    (void)src, (void)dst, (void)pixels, (void)channels, (void)sample_bytes;
+#endif
+    return 0;
+}
 
 void reverse_channel_row_1bit(const unsigned char* src, unsigned char* dst, std::uint32_t width,
                               std::uint16_t channels, std::uint32_t line_bytes)

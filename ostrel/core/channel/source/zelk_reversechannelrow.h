@@ -13,7 +13,9 @@
 // channels move 8 pixels (3 bytes) per step with fixed masks, four channels mirror the two
 // pixels of a byte with a table, other counts go bit by bit.
 //
-// Cost: one read and one write per sample; src and dst must not overlap.
+// Cost: one read and one write per sample; src and dst must not overlap. On processors with
+// byte shuffles (SSSE3), three and four channels of one- and two-byte samples move a vector
+// register of whole pixels per step; the bytes are those of the scalar code.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +23,26 @@
 
 namespace zelk {
 
+// The leading pixels of a row of 3 or 4 channels of sample_bytes (1 or 2) reversed by the
+// vector path; the number of pixels done (0 without the vector path).
+std::uint32_t reverse_channel_row_vector(const unsigned char* src, unsigned char* dst,
+                                         std::uint32_t pixels, std::uint16_t channels,
+                                         std::size_t sample_bytes);
+
 template <class T>
 void reverse_channel_row(const unsigned char* src, unsigned char* dst, std::uint32_t pixels,
                          std::uint16_t channels)
 {
     constexpr std::size_t S = sizeof(T);
     const std::size_t pixel_bytes = S * channels;
+    if constexpr (S <= 2) {
+        if (channels == 3 || channels == 4) {
+            const std::uint32_t done = reverse_channel_row_vector(src, dst, pixels, channels, S);
+            src += done * pixel_bytes;
+            dst += done * pixel_bytes;
+            pixels -= done;
+        }
+    }
     if (channels == 3) {
         for (std::uint32_t p = 0; p < pixels; ++p, src += 3 * S, dst += 3 * S) {
             std::memcpy(dst, src + 2 * S, S);

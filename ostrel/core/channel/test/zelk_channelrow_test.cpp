@@ -66,7 +66,7 @@ TYPED_TEST(ReverseChannelRow, EveryPixelHasItsChannelsReversed)
 {
     constexpr std::size_t S = sizeof(TypeParam);
     for (std::uint16_t channels = 1; channels <= 6; ++channels) {
-        for (std::uint32_t width : {0u, 1u, 2u, 5u, 8u, 31u, 64u}) {
+        for (std::uint32_t width : {0u, 1u, 2u, 5u, 6u, 8u, 21u, 31u, 64u, 1001u}) {
             const std::size_t bytes = S * channels * width;
             // One byte of offset so that the rows are not aligned to the sample size.
             const Bytes src = noise(bytes + 1, channels * 1000 + width);

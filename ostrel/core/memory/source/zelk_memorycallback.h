@@ -32,6 +32,50 @@ class ZELK_WriteMemoryCallbackInfo : public ZELK_MemoryCallbackInfo {};
 
 using ZELK_MemoryCallback = bool (*)(ZELK_MemoryCallbackInfo* info);
 
+// The walk over the chunks that the memory sources and sinks share: the current chunk's
+// address and bytes left, the record, and the more-data flag (true until the callback has
+// answered false or handed over an empty chunk).
+template <class Info> class ZELK_MemoryChunks {
+public:
+    enum class Next { CHUNK, END, EMPTY };
+
+    void start(void* data, std::uint32_t size, ZELK_MemoryCallback callback, std::uintptr_t user)
+    {
+        record.call_number = 1;
+        record.data = data;
+        record.size = size;
+        record.user = user;
+        callback_ = callback;
+        current = static_cast<unsigned char*>(data);
+        remaining = size;
+    }
+
+    // Calls the callback for the next chunk. END: it answered false; EMPTY: it answered true
+    // with no address or size 0 (the more-data flag is then cleared).
+    Next next()
+    {
+        more = callback_(&record);
+        ++record.call_number;
+        if (!more)
+            return Next::END;
+        if (record.data == nullptr || record.size == 0) {
+            more = false;
+            return Next::EMPTY;
+        }
+        current = static_cast<unsigned char*>(record.data);
+        remaining = record.size;
+        return Next::CHUNK;
+    }
+
+    Info record;
+    unsigned char* current = nullptr;
+    std::uint32_t remaining = 0;
+    bool more = true;
+
+private:
+    ZELK_MemoryCallback callback_ = nullptr;
+};
+
 // The callback that has no further chunk. Given to a source or sink it means: the whole image
 // lies in the one array given.
 bool default_memory_callback(ZELK_MemoryCallbackInfo* info);

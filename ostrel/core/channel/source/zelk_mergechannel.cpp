@@ -1,0 +1,29 @@
+#include "zelk_mergechannel.h"
+
+#include "zelk_engine.h"
+#include "zelk_header.h"
+#include "zelk_manager.h"
+#include "zelk_mergechannel1bit.h"
+#include "zelk_mergechannel8xnbits.h"
+#include "zelk_report.h"
+
+namespace zelk {
+
+ZELK_Engine* ZELK_MergeChannel::engine(const ZELK_Vector<ZELK_Engine*>& inputs,
+                                       const ZELK_ColorType* color_type)
+{
+    const ZELK_Header* first =
+        inputs.size() != 0 && inputs[0] != nullptr ? inputs[0]->header() : nullptr;
+    if (first == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_MergeChannel::engine()", "zelk_mergechannel", 50});
+        return nullptr;
+    }
+    if (inputs.size() == 1)
+        return inputs[0];
+    if (first->bits_per_sample == 1)
+        return ZELK_MergeChannel1bit(manager()).engine(inputs, color_type);
+    return ZELK_MergeChannel8xNbits(manager()).engine(inputs, color_type);
+}
+
+}  // namespace zelk

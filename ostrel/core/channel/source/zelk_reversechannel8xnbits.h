@@ -1,0 +1,18 @@
+// ZELK_ReverseChannel8xNbits: the front end of channel reversal for samples of whole bytes.
+#pragma once
+
+#include "zelk_enginecreator.h"
+#include "zelk_utility.h"
+
+namespace zelk {
+
+class ZELK_Engine;
+
+class ZELK_ReverseChannel8xNbits : public ZELK_EngineCreator, public ZELK_Utility {
+public:
+    using ZELK_Utility::ZELK_Utility;
+
+    virtual ZELK_Engine* engine(ZELK_Engine* input);
+};
+
+}  // namespace zelk

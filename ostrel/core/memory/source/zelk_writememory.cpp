@@ -1,0 +1,33 @@
+#include "zelk_writememory.h"
+
+#include "zelk_header.h"
+#include "zelk_manager.h"
+#include "zelk_memory.h"
+#include "zelk_report.h"
+#include "zelk_writememoryengine.h"
+#include "zelk_writerawbytearray.h"
+
+namespace zelk {
+
+ZELK_Engine* ZELK_WriteMemory::engine(ZELK_Engine* input, void* data, std::uint32_t size,
+                                      std::uint32_t* counter, ZELK_MemoryCallback callback,
+                                      std::uintptr_t user)
+{
+    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
+    if (header == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_WriteMemory::engine()", "zelk_writememory", 51});
+        return nullptr;
+    }
+    if (callback == default_memory_callback && ZELK_EncodeType::is_raw(header->encode_type()))
+        return ZELK_WriteRawByteArray(manager()).engine(input, data, size, counter);
+    ZELK_SrcBuffer* src = input->src_buffer();
+    auto* engine = src != nullptr ? create<ZELK_WriteMemoryEngine>(manager()) : nullptr;
+    if (engine != nullptr &&
+        !initiate_or_destroy(engine,
+                             engine->initiate(header, src, data, size, counter, callback, user)))
+        engine = nullptr;
+    return regist_engine(engine, src, nullptr);
+}
+
+}  // namespace zelk

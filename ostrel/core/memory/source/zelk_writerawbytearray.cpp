@@ -1,0 +1,28 @@
+#include "zelk_writerawbytearray.h"
+
+#include "zelk_engine.h"
+#include "zelk_manager.h"
+#include "zelk_memory.h"
+#include "zelk_report.h"
+#include "zelk_writerawbytearrayengine.h"
+
+namespace zelk {
+
+ZELK_Engine* ZELK_WriteRawByteArray::engine(ZELK_Engine* input, void* data, std::uint32_t size,
+                                            std::uint32_t* counter)
+{
+    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
+    if (header == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_WriteRawByteArray::engine()", "zelk_writerawbytearray", 68});
+        return nullptr;
+    }
+    ZELK_SrcBuffer* src = input->src_buffer();
+    auto* engine = src != nullptr ? create<ZELK_WriteRawByteArrayEngine>(manager()) : nullptr;
+    if (engine != nullptr &&
+        !initiate_or_destroy(engine, engine->initiate(header, src, data, size, counter)))
+        engine = nullptr;
+    return regist_engine(engine, src, nullptr);
+}
+
+}  // namespace zelk
