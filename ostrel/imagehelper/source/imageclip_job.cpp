@@ -1,0 +1,45 @@
+#include "dib_pipeline.h"
+#include "ostrel_jobs.h"
+#include "zelk_manager.h"
+
+namespace ostrel {
+
+// The crop front end is not part of the library yet; until it is, no crop stage can be built
+// and ImageClip fails.
+zelk::ZELK_Engine* cropStage(zelk::ZELK_Manager*, zelk::ZELK_Engine*, const ClipWindow&)
+{
+    return nullptr;
+}
+
+std::int32_t imageClipJob(zelk::ZELK_Manager& manager, CImageClip& wrapper, const DibSource& source,
+                          void* dst, ClipWindow window, ClipStage crop)
+{
+    zelk::ZELK_Engine* sink = nullptr;
+    try {
+        zelk::ZELK_Engine* image =
+            readDibIntoPipeline(wrapper, &manager, source.width, source.height, source.bitsPerPixel,
+                                source.data, source.bgr);
+        // The origin is clamped as signed numbers, in this order; a value equal to the width
+        // or height stays as it is.
+        const auto width = static_cast<std::int32_t>(source.width);
+        const auto height = static_cast<std::int32_t>(source.height);
+        if (window.x < 0)
+            window.x = 0;
+        if (window.y < 0)
+            window.y = 0;
+        if (window.x > width)
+            window.x = width - 1;
+        if (window.y > height)
+            window.y = height - 1;
+        if (image != nullptr)
+            image = crop(&manager, image, window);
+        if (image != nullptr)
+            sink = writePipelineToDib(image, wrapper, &manager, dst);
+    } catch (...) {
+        // The result depends only on what was reported.
+    }
+    const std::uint32_t code = finishFrame(manager);
+    return code == zelk::ZELK_Status::SUCCESS && sink != nullptr ? OSTREL_S_OK : OSTREL_E_FAIL;
+}
+
+}  // namespace ostrel

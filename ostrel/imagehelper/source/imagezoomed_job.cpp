@@ -1,0 +1,37 @@
+#include "dib_pipeline.h"
+#include "ostrel_jobs.h"
+#include "zelk_bytecount.h"
+#include "zelk_engine.h"
+#include "zelk_header.h"
+#include "zelk_manager.h"
+
+namespace ostrel {
+
+std::int32_t imageZoomedJob(zelk::ZELK_Manager& manager, CImageScaleBase& wrapper,
+                            const ScanImageParams& params)
+{
+    std::int32_t result = 0;
+    const DibSource in = dibSourceOf(params);
+    zelk::ZELK_Engine* source = readDibIntoPipeline(wrapper, &manager, in.width, in.height,
+                                                    in.bitsPerPixel, in.data, in.bgr);
+    zelk::ZELK_Engine* scaled =
+        source != nullptr
+            ? wrapper.scale(&manager, source, static_cast<std::uint32_t>(params.dstWidth),
+                            static_cast<std::uint32_t>(params.dstHeight))
+            : nullptr;
+    // The count ((line bytes rounded up to 4) x height) is taken before the rows are written;
+    // one that leaves 32 bits fails the call (the sink refuses such rows too).
+    if (const zelk::ZELK_Header* header = scaled != nullptr ? scaled->header() : nullptr) {
+        const std::uint64_t line =
+            zelk::line_bytes_64(header->bits_per_sample, header->channels, header->width);
+        const std::uint64_t bytes = ((line + 3) & ~std::uint64_t{3}) * header->height;
+        if (zelk::fits_32(bytes))
+            result = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes));
+    }
+    writePipelineToDib(scaled, wrapper, &manager, params.dstData);
+    // The recorded status does not change the result.
+    finishFrame(manager);
+    return result;
+}
+
+}  // namespace ostrel

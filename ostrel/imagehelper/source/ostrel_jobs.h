@@ -1,0 +1,80 @@
+// ostrel_jobs.h - the jobs behind the five pipeline exports, each following the frame of
+// ostrel_frame.h over the manager it is given. The stages between source and sink are
+// arguments, so that the exports run the library's chains and tests can run their own; each
+// library stage below builds on its operator's front end and fails cleanly (null, or false)
+// while that operator is not part of the library.
+#pragma once
+
+#include <cstdint>
+
+#include "cimageclip.h"
+#include "cimageprocessor.h"
+#include "cimagescalebase.h"
+#include "csegmentation.h"
+#include "ostrel.h"
+#include "ostrel_frame.h"
+
+namespace ostrel {
+
+// ImageProcessing: the post-processing chain from the source to the image the sink writes.
+using ProcessingChain = zelk::ZELK_Engine* (*)(CImageProcessor& wrapper,
+                                               zelk::ZELK_Manager* manager,
+                                               zelk::ZELK_Engine* source,
+                                               const ScanImageParams& params);
+zelk::ZELK_Engine* postProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Manager* manager,
+                                       zelk::ZELK_Engine* source, const ScanImageParams& params);
+// 1 when the recorded status is SUCCESS and the sink was built, else 0.
+std::int32_t imageProcessingJob(zelk::ZELK_Manager& manager, CImageProcessor& wrapper,
+                                const ScanImageParams& params, ProcessingChain chain);
+
+// ImageZoomed: the scaling stage is the wrapper's scale. The byte count of the scaled image
+// (destination stride x height), computed before the sink runs; 0 without source or scaled
+// image, or when that count leaves 32 bits.
+std::int32_t imageZoomedJob(zelk::ZELK_Manager& manager, CImageScaleBase& wrapper,
+                            const ScanImageParams& params);
+
+// ImageClip: the window of the source that the crop stage cuts out.
+struct ClipWindow {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+using ClipStage = zelk::ZELK_Engine* (*)(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
+                                         const ClipWindow& window);
+zelk::ZELK_Engine* cropStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
+                             const ClipWindow& window);
+// OSTREL_S_OK when the recorded status is SUCCESS and the sink was built, else OSTREL_E_FAIL.
+// The window origin is clamped into the source first (see the .cpp).
+std::int32_t imageClipJob(zelk::ZELK_Manager& manager, CImageClip& wrapper, const DibSource& source,
+                          void* dst, ClipWindow window, ClipStage crop);
+
+// ClipDeskewImage: one region as Segmentation reports it.
+struct DeskewRegion {
+    ClipWindow box;
+    std::int32_t topCornerOffset = 0;
+    std::int32_t leftCornerOffset = 0;
+};
+using DeskewStage = zelk::ZELK_Engine* (*)(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
+                                           const DeskewRegion& region);
+zelk::ZELK_Engine* cropAndRotateStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
+                                      const DeskewRegion& region);
+// As imageClipJob; *outWidth and *outHeight (each where given) receive the size of the image
+// written, or the source size when none was built.
+std::int32_t clipDeskewImageJob(zelk::ZELK_Manager& manager, CImageClip& wrapper,
+                                const DibSource& source, void* dst, const DeskewRegion& region,
+                                DeskewStage deskew, std::int32_t* outWidth,
+                                std::int32_t* outHeight);
+
+// Segmentation: the analysis of the source; true when its filter was built, with *count and
+// *regions filled.
+using SegmentationStage = bool (*)(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
+                                   std::int32_t* count, ScanRegion** regions);
+bool segmentationStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source, std::int32_t* count,
+                       ScanRegion** regions);
+// OSTREL_E_FAIL when no source or no filter could be built, else OSTREL_S_OK.
+std::int32_t segmentationJob(zelk::ZELK_Manager& manager, CSegmentation& wrapper,
+                             const DibSource& source, std::int32_t* count, ScanRegion** regions,
+                             SegmentationStage analyse);
+
+}  // namespace ostrel
