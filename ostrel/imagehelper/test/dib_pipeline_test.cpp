@@ -239,3 +239,34 @@ TEST(DibAllocationSweep, EveryFailingAllocationEndsTheCopyCleanly)
 }
 
 }  // namespace
+
+namespace {
+
+// Only a few rows are ever held: the peak of the library's heap during a copy does not grow
+// with the height of the page.
+TEST(DibBoundedMemory, PeakHeapDoesNotGrowWithTheHeight)
+{
+    const std::uint32_t width = 500;
+    const auto stride = static_cast<std::size_t>(ostrel::dibStride64(24, width));
+    std::vector<std::size_t> peaks;
+    for (std::uint32_t height : {8u, 800u}) {
+        const Bytes src = noise(stride * height, height);
+        Bytes dst(stride * height);
+        zelk_test::AllocationLedger ledger;
+        {
+            BlockManager manager(ledger);
+            ostrel::CMemoryReadWriteDIBImage wrapper;
+            ostrel::writePipelineToDib(
+                ostrel::readDibIntoPipeline(wrapper, &manager, width, height, 24, src.data(), true),
+                wrapper, &manager, dst.data());
+            EXPECT_EQ(manager.status().code(), ZELK_Status::SUCCESS);
+        }
+        EXPECT_EQ(dst, src) << "height " << height;
+        peaks.push_back(ledger.peak_bytes());
+    }
+    EXPECT_EQ(peaks[0], peaks[1]);
+    // Three buffers of a line or two each, and the engines: far below twenty rows.
+    EXPECT_LT(peaks[1], 20 * stride);
+}
+
+}  // namespace
