@@ -1,6 +1,6 @@
 #include "zelk_reversechannel1bit.h"
 
-#include "zelk_channelfrontend.h"
+#include "zelk_reversechannelfrontend.h"
 #include "zelk_reversechannel1bitengine.h"
 
 namespace zelk {

@@ -1,6 +1,6 @@
 #include "zelk_reversechannel8xnbits.h"
 
-#include "zelk_channelfrontend.h"
+#include "zelk_reversechannelfrontend.h"
 #include "zelk_reversechannel8xnbitsengine.h"
 
 namespace zelk {
