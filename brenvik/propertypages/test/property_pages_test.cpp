@@ -200,6 +200,61 @@ TEST_F(PropertyPages, StoredValuesAreShown)
     EXPECT_EQ(platform_test::debug_text(), kSettingsTrace + kSettingsTrace);
 }
 
+// "IP Address" is read into 520 bytes: a value that fills them without a terminator still ends
+// at its length, a longer one counts as missing and hides the address controls.
+struct StoredAddressCase {
+    const char* name;
+    std::vector<BYTE> bytes;
+    std::u16string shown;
+    bool hidden;
+};
+
+void PrintTo(const StoredAddressCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<BYTE> TextBytes(const std::u16string& text)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(char16_t));
+}
+
+class PropertyPagesStoredAddress : public PropertyPages,
+                                   public testing::WithParamInterface<StoredAddressCase> {};
+
+TEST_P(PropertyPagesStoredAddress, IsReadWithinItsBuffer)
+{
+    platform_test::set_value(HKEY_LOCAL_MACHINE, kSettingsKey, u"IP Address", REG_SZ,
+                             GetParam().bytes);
+    Show();
+    HWND connection = page(kConnection);
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(connection, 1014)), !GetParam().hidden);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(connection, 1014)), !GetParam().hidden);
+    EXPECT_EQ(Text(connection, 1014), GetParam().shown);
+    const std::string preference = kSettingsTrace + kFirstValueError + kSecondValueError;
+    EXPECT_EQ(platform_test::debug_text(),
+              preference + kSettingsTrace + kSecondValueError + (GetParam().hidden ? kHidden : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PropertyPagesStoredAddress,
+    testing::Values(StoredAddressCase{"full_without_terminator",
+                                      TextBytes(std::u16string(260, u'a')),
+                                      std::u16string(260, u'a'), false},
+                    StoredAddressCase{"full_with_terminator",
+                                      TextBytes(std::u16string(259, u'b') + u'\0'),
+                                      std::u16string(259, u'b'), false},
+                    StoredAddressCase{"odd_length", {'h', 0, 'o', 0, 's'}, u"ho", false},
+                    StoredAddressCase{"text_then_more", TextBytes(std::u16string(u"abc\0xyz", 7)),
+                                      u"abc", false},
+                    StoredAddressCase{"empty", {}, u"", false},
+                    StoredAddressCase{"one_character_too_long",
+                                      TextBytes(std::u16string(261, u'c')), u"", true}),
+    [](const testing::TestParamInfo<StoredAddressCase>& info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(PropertyPages, ApplyWritesTheCheckBoxes)
 {
     Show();
