@@ -10,6 +10,7 @@
 
 #include "device_settings.h"
 #include "dialog_template.h"
+#include "heapapi.h"
 #include "loaded_server.h"
 #include "password_key.h"
 #include "platform_doubles.h"
@@ -430,6 +431,30 @@ TEST_F(PropertyPages, AFailedPasswordSkipsTheAddressAndTheRestart)
     EXPECT_EQ(platform_test::message_boxes()[0].owner, page(kConnection));
     EXPECT_EQ(OwnerMessages(), (std::vector<UINT>{WM_CLOSE}));
     EXPECT_EQ(platform_test::debug_text(), kSettingsTrace + kSettingsTrace + kSecondValueError);
+}
+
+// Password buffers that cannot be allocated fail the apply: nothing after the password is
+// written and the service is left alone.
+TEST_F(PropertyPages, PasswordBuffersThatCannotBeAllocatedSkipTheAddressAndTheRestart)
+{
+    platform_test::set_value(HKEY_LOCAL_MACHINE, kSettingsKey, u"IP Address", REG_SZ,
+                             platform_test::sz_bytes(u"192.0.2.10"));
+    Show();
+    ASSERT_TRUE(host_->type(kConnection, 1014, u"other.example"));
+    ASSERT_TRUE(host_->type(kConnection, 1012, u"abcdefgh"));
+    platform_test::clear_debug_output();
+    platform_test::fail_next_heap_allocations(1);
+    EXPECT_TRUE(host_->apply());
+    platform_test::fail_next_heap_allocations(0);
+    EXPECT_FALSE(Setting(u"Password").has_value());
+    EXPECT_EQ(platform_test::get_string(HKEY_LOCAL_MACHINE, kSettingsKey, u"IP Address"),
+              u"192.0.2.10");
+    EXPECT_FALSE(platform_test::get_value(HKEY_LOCAL_MACHINE, kInstanceKey, u"FriendlyName"));
+    EXPECT_TRUE(platform_test::service_calls().empty());
+    ASSERT_EQ(platform_test::message_boxes().size(), 1u);
+    EXPECT_EQ(platform_test::message_boxes()[0].owner, page(kConnection));
+    EXPECT_EQ(OwnerMessages(), (std::vector<UINT>{WM_CLOSE}));
+    EXPECT_EQ(platform_test::debug_text(), kSettingsTrace + kSettingsTrace);
 }
 
 TEST_F(PropertyPages, WithoutAnOwnerNothingIsPosted)
