@@ -303,3 +303,70 @@ TEST_F(VyrleLine, RoundTripOfRandomImagesWrittenWithPutLine)
 
 }  // namespace
 }  // namespace zelk_vyrle_test
+
+namespace zelk_vyrle_test {
+namespace {
+
+TEST_F(VyrleLine, LabelledBlocksMustBeWholeTwelveByteRecords)
+{
+    Manager manager(ledger);
+    TestHeader header(&manager, 4, 1, 32, 1, Encoding::vy_rlen);
+    std::vector<unsigned char> stream;
+    for (std::uint32_t w : {0u, 1u, 3u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u}) {
+        put_word(stream, w);
+    }
+    zelk::ZELK_SrcBuffer* src =
+        source_of<StreamEngine>(&manager, header.get(), std::move(stream), 24u);
+    zelk::ZELK_VYRLENLine<unsigned int>* reader =
+        zelk::create_vyrlen_line(&manager, src, header.get());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(src->block_bytes(16));  // a multiple of 8, not of 12
+    EXPECT_FALSE(reader->get_next_line());
+    expect_report(manager.status(), ZELK_Status::ERROR_DATA,
+                  "ZELK_VYRLELineBase::get_next_line() - invalid src_buffer's block bytes.", 321);
+    reader->destroy();
+    src->destroy();
+}
+
+// Reading every line with the n-th allocation failing: clean failure or the whole image.
+TEST_F(VyrleLine, EveryAllocationFailingInTurn)
+{
+    const Image image = {{{0, 1}, {4, 6}}, {{3, 3}}, {}, {{0, 9}}};
+    bool completed = false;
+    std::size_t failed_runs = 0;
+    for (std::size_t n = 1; n < 200 && !completed; ++n) {
+        ledger.restart();
+        {
+            Manager manager(ledger);
+            TestHeader header(&manager, 10, 4, 1, 1, Encoding::vy_rle);
+            ledger.restart();
+            ledger.fail_at(n);
+            zelk::ZELK_SrcBuffer* src = source_of<LinesEngine>(&manager, header.get(), image, 16u);
+            zelk::ZELK_VYRLELine* reader =
+                src != nullptr ? zelk::create_vyrle_line(&manager, src, header.get()) : nullptr;
+            bool ok = reader != nullptr;
+            for (std::size_t y = 0; ok && y < image.size(); ++y) {
+                ok = reader->get_next_line() && runs_of(reader->line()) == image[y];
+            }
+            ok = ok && manager.status().code() == ZELK_Status::SUCCESS;
+            if (ok) {
+                completed = ledger.failed_count() == 0;
+            } else {
+                ++failed_runs;
+                EXPECT_TRUE(manager.status().has_error()) << "failing at " << n;
+            }
+            if (reader != nullptr) {
+                reader->destroy();
+            }
+            if (src != nullptr) {
+                src->destroy();
+            }
+        }
+        EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GE(failed_runs, 4u);
+}
+
+}  // namespace
+}  // namespace zelk_vyrle_test
