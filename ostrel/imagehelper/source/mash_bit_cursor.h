@@ -35,6 +35,14 @@ public:
         }
     }
 
+    // refill() only when fewer than `bits` (at most 57) are visible: a run of codes of at most
+    // that length needs no load between them.
+    void refillBelow(unsigned bits)
+    {
+        if (avail_ < bits)
+            refill();
+    }
+
     // The next n bits (1 to 57) as a number, first bit most significant; past the end zeros.
     uint32_t peek(unsigned n) const { return static_cast<uint32_t>(cache_ >> (64 - n)); }
 

@@ -15,12 +15,15 @@ constexpr unsigned BLOCK_TYPE_RAW = 4;
 constexpr unsigned BLOCK_TYPE_COPY = 3;
 constexpr unsigned BLOCK_TYPE_INVALID = 5;
 constexpr unsigned SUB_MODE_NONE = 3;
+constexpr unsigned SUB_MODE_ALL = 9;
 constexpr unsigned POSITIONS_MAX = MASH_BLOCK_PIXELS + 1;  // sub-mode 2 may name position 32
 
 // The positions of sub-modes 4 to 9, which code no positions of their own.
+// Every position list ends in MASH_SCRATCH_POSITION, which names the scratch bytes of
+// MashDecoderState::residuals.
 struct PositionSet {
     uint8_t count;
-    uint8_t positions[MASH_BLOCK_PIXELS];
+    uint8_t positions[MASH_BLOCK_PIXELS + 1];
 };
 
 constexpr PositionSet makePositionSet(unsigned first, unsigned step)
@@ -28,6 +31,7 @@ constexpr PositionSet makePositionSet(unsigned first, unsigned step)
     PositionSet set{};
     for (unsigned j = first; j < MASH_BLOCK_PIXELS; j += step)
         set.positions[set.count++] = static_cast<uint8_t>(j);
+    set.positions[set.count] = MASH_SCRATCH_POSITION;
     return set;
 }
 
@@ -181,15 +185,21 @@ bool MashDecoder::decodeBlock(uint8_t* out, const uint8_t* above, unsigned width
     unsigned subMode = 0;
     if (!readSubMode(subMode))
         return false;
-    uint8_t* residuals = state_.residuals;
-    std::memset(residuals, 0, sizeof state_.residuals);
+    // Sub-mode 3 adds nothing; sub-mode 9 codes every position of every plane, so only the
+    // others start from zero residuals.
+    static constexpr uint8_t noResiduals[MASH_MAX_PLANES * MASH_BLOCK_PIXELS] = {};
+    const uint8_t* residuals = noResiduals;
     if (subMode != SUB_MODE_NONE) {
-        uint8_t coded[POSITIONS_MAX];
+        uint8_t* planes = state_.residuals;
+        if (subMode != SUB_MODE_ALL)
+            std::memset(planes, 0, P * MASH_BLOCK_PIXELS);
+        uint8_t coded[POSITIONS_MAX + 1];
         const uint8_t* positions = coded;
         unsigned count = 0;
         if (subMode <= 2) {
             if (!readPositions(subMode, coded, count))
                 return false;
+            coded[count] = MASH_SCRATCH_POSITION;
         } else {
             positions = FIXED_POSITIONS[subMode - 4].positions;
             count = FIXED_POSITIONS[subMode - 4].count;
@@ -197,11 +207,12 @@ bool MashDecoder::decodeBlock(uint8_t* out, const uint8_t* above, unsigned width
         for (unsigned c = 0; c < P; ++c) {
             unsigned k = 0;
             if (!readRiceParameter(c, k) ||
-                !readResiduals(positions, count, k, residuals + c * MASH_BLOCK_PIXELS))
+                !readResiduals(positions, count, k, planes + c * MASH_BLOCK_PIXELS))
                 return false;
         }
         if (P > 1 && state_.usesReference)
             addReferencePlane(P);
+        residuals = planes;
     }
     if (type == 0)
         predict<P, 0>(out, above, width, left, upperLeft, residuals);
@@ -333,25 +344,23 @@ bool MashDecoder::readRiceParameter(unsigned plane, unsigned& k)
 bool MashDecoder::readResiduals(const uint8_t* positions, unsigned count, unsigned k,
                                 uint8_t* plane)
 {
-    // A local copy of the cursor stays in registers while residual bytes are stored.
+    // A local copy of the cursor stays in registers while residual bytes are stored. Short codes
+    // take no branch on their kind: both table residuals are stored, at i and at i + 1, and a
+    // wrong second one is overwritten by the next code (or lands in the scratch slot that
+    // positions[count] names). A load of stream bytes is needed only every few codes.
     MashBitCursor in = state_.cursor;
     const MashRiceTable& table = MASH_RICE_TABLES[k];
     unsigned i = 0;
     while (i < count) {
-        in.refill();
+        in.refillBelow(MASH_RICE_ESCAPE_BITS);
         const MashRiceEntry entry = table[in.peek(MASH_RICE_TABLE_BITS)];
-        if (entry.kind == 2 && i + 1 < count) {
-            if (!in.consume(entry.length2))
+        if (entry.length1 != 0) [[likely]] {
+            const bool two = entry.length2 != 0 && i + 1 < count;
+            if (!in.consume(two ? entry.length2 : entry.length1))
                 return false;
             plane[positions[i]] = entry.residual1;
             plane[positions[i + 1]] = entry.residual2;
-            i += 2;
-            continue;
-        }
-        if (entry.kind != 0) {
-            if (!in.consume(entry.length1))
-                return false;
-            plane[positions[i++]] = entry.residual1;
+            i += two ? 2 : 1;
             continue;
         }
         // A long code or an escape: seven 0 bits, one bit not examined, then 8 bits r.
@@ -359,7 +368,7 @@ bool MashDecoder::readResiduals(const uint8_t* positions, unsigned count, unsign
         unsigned value;
         unsigned length;
         if (zeros == MASH_RICE_ESCAPE_ZEROS) {
-            length = 16;
+            length = MASH_RICE_ESCAPE_BITS;
             value = (in.peek(16) & 0xFF) + 1;
         } else {
             length = zeros + 1 + k;

@@ -31,6 +31,10 @@ namespace ostrel {
 inline constexpr unsigned MASH_HEADER_BYTES = 32;
 inline constexpr unsigned MASH_BLOCK_PIXELS = 32;
 inline constexpr unsigned MASH_MAX_PLANES = 4;
+// The residual planes lie one after the other, so that position 32 of plane c is position 0 of
+// plane c + 1; the bytes after the last plane take its position 32 and, at position 255 of any
+// plane, the stores the residual decoder makes past the end of a position list.
+inline constexpr uint8_t MASH_SCRATCH_POSITION = 255;
 
 // The caller's stream seen as a source of bytes.
 struct MashSource {
@@ -83,9 +87,9 @@ struct MashDecoderState {
     MashMoveToFront<6> blockTypes;
     MashMoveToFront<10> subModes;
     MashMoveToFront<7> riceParameters[MASH_MAX_PLANES];
-    // The residual planes of the current block, one after the other; the extra plane receives
-    // the value that the last plane codes for position 32 (sub-mode 2), which has no pixel.
-    alignas(16) uint8_t residuals[(MASH_MAX_PLANES + 1) * MASH_BLOCK_PIXELS] = {};
+    // The residual planes of the current block and the scratch bytes after them.
+    alignas(16) uint8_t
+        residuals[(MASH_MAX_PLANES - 1) * MASH_BLOCK_PIXELS + MASH_SCRATCH_POSITION + 1] = {};
     unsigned referencePlane = 0;
     uint8_t addReference[MASH_MAX_PLANES] = {};  // 1: the plane adds the reference plane
     bool usesReference = false;

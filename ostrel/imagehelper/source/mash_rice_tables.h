@@ -16,16 +16,20 @@
 
 namespace ostrel {
 
-struct MashRiceEntry {
-    uint8_t kind;     // 0, 1 or 2 codes complete in the 9 bits
-    uint8_t length1;  // bits of the first code
-    uint8_t length2;  // bits of both codes together (kind 2)
+// Four bytes, so that one load brings a whole entry into a register. The kind is held by the
+// lengths: no first code (kind 0), a first code only (kind 1), or both (kind 2).
+struct alignas(4) MashRiceEntry {
+    uint8_t length1;  // bits of the first code, 0 for kind 0
+    uint8_t length2;  // bits of both codes together, 0 unless kind 2
     uint8_t residual1;
     uint8_t residual2;
+
+    constexpr unsigned kind() const { return length1 == 0 ? 0 : length2 == 0 ? 1 : 2; }
 };
 
 inline constexpr unsigned MASH_RICE_MAX_K = 6;
 inline constexpr unsigned MASH_RICE_ESCAPE_ZEROS = 7;
+inline constexpr unsigned MASH_RICE_ESCAPE_BITS = 16;  // the longest code
 inline constexpr unsigned MASH_RICE_TABLE_BITS = 9;
 
 constexpr uint8_t mashFoldResidual(unsigned v)
@@ -83,15 +87,12 @@ constexpr MashRiceTables makeMashRiceTables()
             MashRiceEntry entry{};
             const unsigned first = mashShortRice(index, MASH_RICE_TABLE_BITS, k, entry.residual1);
             if (first != 0) {
-                entry.kind = 1;
                 entry.length1 = static_cast<uint8_t>(first);
                 const unsigned restWidth = MASH_RICE_TABLE_BITS - first;
                 const unsigned rest = index & ((1u << restWidth) - 1);
                 const unsigned second = mashShortRice(rest, restWidth, k, entry.residual2);
-                if (second != 0) {
-                    entry.kind = 2;
+                if (second != 0)
                     entry.length2 = static_cast<uint8_t>(first + second);
-                }
             }
             tables[k][index] = entry;
         }

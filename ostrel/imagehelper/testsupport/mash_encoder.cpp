@@ -49,10 +49,16 @@ template <unsigned N> struct MoveToFront {
         return static_cast<unsigned>(std::find(values.begin(), values.end(), value) -
                                      values.begin());
     }
+    // The list with `value` first and the others in their order.
     void promote(unsigned value)
     {
-        const unsigned at = indexOf(value);
-        std::rotate(values.begin(), values.begin() + at, values.begin() + at + 1);
+        std::array<uint8_t, N> moved{};
+        moved[0] = static_cast<uint8_t>(value);
+        unsigned n = 1;
+        for (uint8_t v : values)
+            if (v != value && n < N)
+                moved[n++] = v;
+        values = moved;
     }
 };
 
@@ -121,7 +127,7 @@ uint32_t tripleCodeBits(uint32_t set, bool position32)
 class Encoder {
 public:
     Encoder(const MashImage& image, const MashEncodeOptions& options)
-        : image_(image), options_(options), planes_(image.planes),
+        : image_(image), options_(options), planes_(std::min(image.planes, MAX_PLANES)),
           blocksPerRow_((image.width + BLOCK - 1) / BLOCK)
     {
         const unsigned reference = options.flags >> 12;
@@ -326,10 +332,10 @@ private:
         const bool spill = (p.set & 1) != 0 && p.coded[0][0] == 0 && planes_ > 1;
         if (spill)
             p.set &= ~1u;
-        for (unsigned c = 0; c < planes_; ++c) {
-            const bool next = c + 1 < planes_ && (p.set & 1) == 0;
-            p.coded[c][BLOCK] = next ? p.coded[c + 1][0] : options_.dropped;
-        }
+        for (unsigned c = 0; c < planes_; ++c)
+            p.coded[c][BLOCK] = options_.dropped;
+        for (unsigned c = 1; c < planes_ && (p.set & 1) == 0; ++c)
+            p.coded[c - 1][BLOCK] = p.coded[c][0];
     }
 
     uint64_t planeBits(const Prediction& p, unsigned c, unsigned k) const

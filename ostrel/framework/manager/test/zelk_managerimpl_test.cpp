@@ -2,6 +2,9 @@
 // registration of writers with their real buffers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "zelk_mallocmemorymanager.h"
 #include "zelk_standinworkflow.h"
 
 namespace zelk_test {
@@ -260,6 +263,35 @@ TEST_F(ZelkManager, DestructionEndsWhatIsStillRegistered)
         manager.regist(writer->as_engine(), dst);
     }
     EXPECT_EQ(journal.terminated, (std::vector<int>{7, 8, 100, 200}));
+}
+
+}  // namespace
+}  // namespace zelk_test
+
+namespace zelk_test {
+namespace {
+
+// The heap manager and the real handler, as every export builds them (with the stand-in
+// workflow).
+using HeapManager =
+    ZELK_ManagerImpl<ZELK_MallocMemoryManager, ZELK_FirstErrorHandler, TestWorkflow>;
+
+TEST(ZelkHeapManager, AllocatesFromTheHeapAndKeepsTheFirstReport)
+{
+    HeapManager manager;
+    ASSERT_NE(manager.error_handler(), nullptr);
+    ASSERT_NE(manager.relation(), nullptr);
+    void* memory = manager.allocate(64);
+    ASSERT_NE(memory, nullptr);
+    std::memset(memory, 0xA5, 64);
+    manager.deallocate(memory);
+    zelk::report(&manager, ZELK_Status::ERROR_UNSUPPORTED, {"ZELK_U::u()", "zelk_u", 11});
+    zelk::report(&manager, ZELK_Status::ERROR_DATA, {"ZELK_D::d()", "zelk_d", 12});
+    EXPECT_EQ(manager.status().code(), ZELK_Status::ERROR_UNSUPPORTED);
+    EXPECT_STREQ(manager.status().function(), "ZELK_U::u()");
+    EXPECT_FALSE(manager.clear());
+    EXPECT_EQ(manager.status().code(), ZELK_Status::SUCCESS);
+    EXPECT_TRUE(manager.clear());
 }
 
 }  // namespace
