@@ -34,46 +34,6 @@ template <class T> std::vector<T> from_bytes(const std::vector<unsigned char>& b
     return v;
 }
 
-// The whole scaling by the reference, in the pass order of the front end.
-template <class T, bool Fixed>
-std::vector<T> ref_scale(const std::vector<T>& in, std::uint32_t w, std::uint32_t h,
-                         std::uint32_t ch, std::uint32_t out_w, std::uint32_t out_h, double a)
-{
-    const auto widen = [&](const std::vector<T>& image, std::uint32_t lines) {
-        if (out_w == w)
-            return image;
-        std::vector<T> out;
-        if (w == 1) {  // replicated, not convolved
-            for (std::uint32_t y = 0; y < lines; ++y)
-                for (std::uint32_t x = 0; x < out_w; ++x)
-                    out.insert(out.end(), image.begin() + std::size_t{y} * ch,
-                               image.begin() + std::size_t{y + 1} * ch);
-            return out;
-        }
-        for (std::uint32_t y = 0; y < lines; ++y) {
-            const std::vector<T> line(image.begin() + std::size_t{y} * w * ch,
-                                      image.begin() + std::size_t{y + 1} * w * ch);
-            const auto scaled = zelk_test::ref_width_line<T, Fixed>(line, w, ch, out_w, a);
-            out.insert(out.end(), scaled.begin(), scaled.end());
-        }
-        return out;
-    };
-    const auto heighten = [&](const std::vector<T>& image, std::uint32_t width) {
-        if (out_h == h)
-            return image;
-        if (h == 1) {
-            std::vector<T> out;
-            for (std::uint32_t y = 0; y < out_h; ++y)
-                out.insert(out.end(), image.begin(), image.end());
-            return out;
-        }
-        return zelk_test::ref_height_image<T, Fixed>(image, width * ch, h, out_h, a);
-    };
-    if (out_h < h)
-        return widen(heighten(in, w), out_h);
-    return heighten(widen(in, h), out_w);
-}
-
 template <class T> class ScaleCCPipeline : public ::testing::Test {
 };
 using SampleTypes = ::testing::Types<unsigned char, unsigned short, char, short>;
@@ -109,7 +69,8 @@ TYPED_TEST(ScaleCCPipeline, MatchesReferenceInThePassOrder)
                 << where << ": " << r.function << " " << r.line;
             EXPECT_EQ(r.width, s.out_w) << where;
             EXPECT_EQ(r.height, s.out_h) << where;
-            const auto want = ref_scale<T, fixed>(pixels, s.w, s.h, ch, s.out_w, s.out_h, -1.0);
+            const auto want =
+                zelk_test::ref_scale<T, fixed>(pixels, s.w, s.h, ch, s.out_w, s.out_h, -1.0);
             const auto got = from_bytes<T>(r.bytes);
             ASSERT_EQ(got.size(), want.size()) << where;
             for (std::size_t i = 0; i < got.size(); ++i)

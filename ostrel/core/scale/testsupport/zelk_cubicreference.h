@@ -131,4 +131,44 @@ std::vector<T> ref_height_image(const std::vector<T>& in, std::uint32_t count, s
     return out;
 }
 
+// The whole scaling by the reference, in the pass order of the front end.
+template <class T, bool Fixed>
+std::vector<T> ref_scale(const std::vector<T>& in, std::uint32_t w, std::uint32_t h,
+                         std::uint32_t ch, std::uint32_t out_w, std::uint32_t out_h, double a)
+{
+    const auto widen = [&](const std::vector<T>& image, std::uint32_t lines) {
+        if (out_w == w)
+            return image;
+        std::vector<T> out;
+        if (w == 1) {  // replicated, not convolved
+            for (std::uint32_t y = 0; y < lines; ++y)
+                for (std::uint32_t x = 0; x < out_w; ++x)
+                    out.insert(out.end(), image.begin() + std::size_t{y} * ch,
+                               image.begin() + std::size_t{y + 1} * ch);
+            return out;
+        }
+        for (std::uint32_t y = 0; y < lines; ++y) {
+            const std::vector<T> line(image.begin() + std::size_t{y} * w * ch,
+                                      image.begin() + std::size_t{y + 1} * w * ch);
+            const auto scaled = ref_width_line<T, Fixed>(line, w, ch, out_w, a);
+            out.insert(out.end(), scaled.begin(), scaled.end());
+        }
+        return out;
+    };
+    const auto heighten = [&](const std::vector<T>& image, std::uint32_t width) {
+        if (out_h == h)
+            return image;
+        if (h == 1) {
+            std::vector<T> out;
+            for (std::uint32_t y = 0; y < out_h; ++y)
+                out.insert(out.end(), image.begin(), image.end());
+            return out;
+        }
+        return ref_height_image<T, Fixed>(image, width * ch, h, out_h, a);
+    };
+    if (out_h < h)
+        return widen(heighten(in, w), out_h);
+    return heighten(widen(in, h), out_w);
+}
+
 }  // namespace zelk_test
