@@ -1,13 +1,16 @@
 #include "cimagescalecubicconvolution.h"
 
+#include "zelk_scalecc.h"
+
 namespace ostrel {
 
-// The cubic-convolution front end is not part of the library yet. Until it is, no scaling
-// stage can be built: the result is null, so ImageZoomed returns 0 and writes nothing.
-zelk::ZELK_Engine* CImageScaleCubicConvolution::scale(zelk::ZELK_Manager*, zelk::ZELK_Engine*,
-                                                      std::uint32_t, std::uint32_t)
+// ZELK_ScaleCC with its defaults: Q12 for 8-bit samples, double for 16-bit ones, a = -1.0. Equal
+// sizes give the input engine back.
+zelk::ZELK_Engine* CImageScaleCubicConvolution::scale(zelk::ZELK_Manager* manager,
+                                                      zelk::ZELK_Engine* input, std::uint32_t width,
+                                                      std::uint32_t height)
 {
-    return nullptr;
+    return zelk::ZELK_ScaleCC(manager).engine(input, width, height);
 }
 
 }  // namespace ostrel

@@ -1,14 +1,19 @@
 #include "dib_pipeline.h"
 #include "ostrel_jobs.h"
+#include "zelk_crop.h"
 #include "zelk_manager.h"
 
 namespace ostrel {
 
-// The crop front end is not part of the library yet; until it is, no crop stage can be built
-// and ImageClip fails.
-zelk::ZELK_Engine* cropStage(zelk::ZELK_Manager*, zelk::ZELK_Engine*, const ClipWindow&)
+// ZELK_Crop over the clamped window. The values are the caller's signed ones read as unsigned:
+// a negative width or height becomes a huge one, which the crop cuts to what remains of the
+// image before it forms an end column or line; an origin at or past the edge is refused there.
+zelk::ZELK_Engine* cropStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
+                             const ClipWindow& window)
 {
-    return nullptr;
+    return zelk::ZELK_Crop(manager).engine(
+        source, static_cast<std::uint32_t>(window.x), static_cast<std::uint32_t>(window.y),
+        static_cast<std::uint32_t>(window.width), static_cast<std::uint32_t>(window.height));
 }
 
 std::int32_t imageClipJob(zelk::ZELK_Manager& manager, CImageClip& wrapper, const DibSource& source,

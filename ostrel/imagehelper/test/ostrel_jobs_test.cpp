@@ -1,6 +1,6 @@
 // The jobs of the pipeline exports over the frame: with stages of the test's own (a
 // pass-through, one that records a warning, one that keeps the window it was given) and with
-// the library's stages, which fail cleanly while their operators are not in the library.
+// the library's stages (those whose operators are not in the library yet fail cleanly).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -173,7 +173,9 @@ TEST_F(JobTest, ImageZoomedWithoutSourceOrScaledImageReturns0)
     p.srcSamplesPerPixel = 4;  // 32 bits per pixel: no source
     EXPECT_EQ(ostrel::imageZoomedJob(manager(), same, p), 0);
     ostrel::CImageScaleCubicConvolution library;
-    EXPECT_EQ(ostrel::imageZoomedJob(manager(), library, page.params()), 0);
+    p = page.params();
+    p.dstWidth = 0;  // the library's scaler refuses a width of 0
+    EXPECT_EQ(ostrel::imageZoomedJob(manager(), library, p), 0);
     EXPECT_TRUE(page.untouched());
 }
 
@@ -230,13 +232,13 @@ TEST_F(JobTest, ImageClipFailsOnAWarning)
     EXPECT_TRUE(page.copied());
 }
 
-TEST_F(JobTest, ImageClipWithTheLibraryStageFailsCleanly)
+TEST_F(JobTest, ImageClipWithTheLibraryStageCopiesTheWholeWindow)
 {
     ostrel::CImageClip wrapper;
     EXPECT_EQ(ostrel::imageClipJob(manager(), wrapper, page.source(), page.dst.data(), {0, 0, 5, 4},
                                    ostrel::cropStage),
-              OSTREL_E_FAIL);
-    EXPECT_TRUE(page.untouched());
+              OSTREL_S_OK);
+    EXPECT_TRUE(page.copied());
 }
 
 // ---- ClipDeskewImage ------------------------------------------------------------------------
