@@ -24,7 +24,10 @@ const char* base_name(const char* path)
         return nullptr;
     const char* slash = std::strrchr(path, '/');
     const char* backslash = std::strrchr(path, '\\');
-    const char* last = slash > backslash ? slash : backslash;
+    // Pointers are only ordered when both lie in the path.
+    const char* last = slash == nullptr                            ? backslash
+                       : backslash == nullptr || slash > backslash ? slash
+                                                                   : backslash;
     return last != nullptr ? last + 1 : path;
 }
 

@@ -78,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, ZelkStatusPath,
                          testing::Values(PathCase{"a/b/c/zelk_header.cpp", "zelk_header.cpp"},
                                          PathCase{"a\\b/c\\d.cpp", "d.cpp"},
                                          PathCase{"a\\b/c/d.cpp", "d.cpp"}, PathCase{"x/y\\", ""},
-                                         PathCase{"dir/", ""}, PathCase{"zelk_map", "zelk_map"},
-                                         PathCase{"", ""}));
+                                         PathCase{"dir/", ""},
+                                         PathCase{"c:\\src\\zelk_vector.cpp", "zelk_vector.cpp"},
+                                         PathCase{"zelk_map", "zelk_map"}, PathCase{"", ""}));
 
 TEST(ZelkStatus, LongNamesAreCutTo255Characters)
 {
