@@ -73,6 +73,10 @@ bool ZELK_STBlockDstBuffer::src_block_bytes(std::uint32_t n)
                {"ZELK_STBlockDstBuffer::src_block_bytes()", "zelk_stblockdstbuffer", 590});
         return false;
     }
+    // The same size again (a further source) leaves the state alone: it must not take a held
+    // block from the writer, nor make an ended buffer ready.
+    if (in_use && state() != STATE_NEW)
+        return true;
     return ZELK_DstBufferBase::src_block_bytes(n);
 }
 

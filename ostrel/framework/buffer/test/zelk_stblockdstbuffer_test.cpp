@@ -1,5 +1,7 @@
 // The block buffer: memory block size, writer blocks that straddle memory blocks, dropping and
 // recycling of blocks, the direct path into a reader's memory, and every refusal.
+#include <cstring>
+
 #include "zelk_buffertestsupport.h"
 
 namespace zelk_buffer_test {
@@ -311,6 +313,33 @@ TEST_F(ZelkSTBlockDstBuffer, TheSourceBlockSizeCannotChangeWhileTheWriterHoldsAB
     EXPECT_EQ(manager().status().line(), 590);
     EXPECT_EQ(buffer->state(), ZELK_DstBufferBase::STATE_WRITER_IN_BLOCK);
     EXPECT_TRUE(proxy->release(100));
+    source->destroy();
+    proxy->destroy();
+}
+
+TEST_F(ZelkSTBlockDstBuffer, TheSameSourceBlockSizeAgainKeepsTheWritersHeldBlock)
+{
+    ZELK_DstBufferProxy* proxy = attached(100000, 100);
+    ZELK_SrcBuffer* source = proxy->create_src_buffer();
+    auto* buffer = real(proxy);
+    unsigned char* block = proxy->get();
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x5A, 100);
+    EXPECT_TRUE(source->block_bytes(100));
+    EXPECT_EQ(buffer->state(), ZELK_DstBufferBase::STATE_WRITER_IN_BLOCK);
+    EXPECT_TRUE(proxy->release(100));
+    EXPECT_EQ(manager().status().code(), ZELK_Status::SUCCESS);
+    std::uint32_t count = 0;
+    const unsigned char* data = source->get(&count);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(count, 100u);
+    EXPECT_EQ(data[0], 0x5A);
+    EXPECT_EQ(data[99], 0x5A);
+    EXPECT_TRUE(source->release());
+    // An ended buffer stays ended.
+    buffer->end();
+    EXPECT_TRUE(buffer->src_block_bytes(100));
+    EXPECT_EQ(buffer->state(), ZELK_DstBufferBase::STATE_ENDED);
     source->destroy();
     proxy->destroy();
 }
