@@ -11,28 +11,6 @@ namespace {
 constexpr uint32_t PAGE_WIDTH = 1240;  // A4 at 150 dots per inch
 constexpr uint32_t PAGE_HEIGHT = 1754;
 
-// Decode writes pixels in plane order (red, green, blue for the page); BMP rows are padded and
-// blue-green-red.
-std::vector<uint8_t> dibRows(const ostrel_test::MashImage& image, const std::vector<uint8_t>& rows)
-{
-    const size_t stride = (image.rowBytes() + 3) / 4 * 4;
-    std::vector<uint8_t> dib(stride * image.height, 0);
-    for (uint32_t y = 0; y < image.height; ++y) {
-        const uint8_t* in = rows.data() + y * image.rowBytes();
-        uint8_t* out = dib.data() + y * stride;
-        if (image.planes == 1) {
-            std::copy_n(in, image.rowBytes(), out);
-            continue;
-        }
-        for (uint32_t x = 0; x < image.width; ++x) {
-            out[3 * x] = in[3 * x + 2];
-            out[3 * x + 1] = in[3 * x + 1];
-            out[3 * x + 2] = in[3 * x];
-        }
-    }
-    return dib;
-}
-
 std::string decodePage(ostrel_test::OstrelLibrary& library, const std::string& outDir,
                        unsigned planes, bool& ok)
 {
@@ -45,7 +23,7 @@ std::string decodePage(ostrel_test::OstrelLibrary& library, const std::string& o
                                           static_cast<uint32_t>(stream.bytes.size()));
     const bool same = rows == page.pixels;
     const std::string file = "decode-" + std::to_string(8 * planes) + "bit.bmp";
-    const std::vector<uint8_t> dib = dibRows(page, rows);
+    const std::vector<uint8_t> dib = ostrel_driver::dibRows(page, rows);
     const bool written =
         ostrel_driver::writeBmp(outDir + "/" + file, dib.data(), page.width, page.height,
                                 8 * planes, static_cast<uint32_t>(dib.size() / page.height));
