@@ -6,6 +6,7 @@
 #include "mash_decode_check.h"
 #include "mash_decoder.h"
 #include "mash_encoder.h"
+#include "mash_reference_decoder.h"
 #include "ostrel.h"
 
 namespace {
@@ -110,6 +111,9 @@ void expectCleanTruncation(const ostrel_test::MashImage& image,
             decodeGuarded(stream.bytes, image.pixels.size(), static_cast<uint32_t>(cut));
         ASSERT_EQ(decoded.result, OSTREL_E_FAIL);
         ASSERT_TRUE(decoded.guardIntact);
+        ASSERT_EQ(ostrel_test::mashCompareWithReference(stream.bytes, static_cast<uint32_t>(cut))
+                      .difference,
+                  "");
         size_t whole = 0;
         while (cut >= 32 && whole < image.height && stream.rowEndBits[whole] <= cut * 8)
             ++whole;
@@ -180,6 +184,7 @@ void expectNoStrayAccess(const std::vector<uint8_t>& stream)
     const auto decoded = decodeGuarded(stream, bytes);
     EXPECT_TRUE(decoded.result == OSTREL_S_OK || decoded.result == OSTREL_E_FAIL);
     EXPECT_TRUE(decoded.guardIntact);
+    EXPECT_EQ(ostrel_test::mashCompareWithReference(stream).difference, "");
 }
 
 TEST(MashRobustness, RandomStreamsAfterAValidHeader)

@@ -4,63 +4,16 @@
 
 #include <string>
 
+#include "mash_bits.h"
 #include "mash_decode_check.h"
+#include "mash_reference_decoder.h"
 #include "ostrel.h"
 
 namespace {
 
 using ostrel_test::decodeGuarded;
 
-// A stream: the header as raw bytes, then bits given as strings of '0' and '1' (spaces are for
-// reading only) or as bytes.
-class Bits {
-public:
-    Bits(uint32_t width, uint32_t height, uint16_t bitsPerPixel, uint16_t flags = 0)
-    {
-        bytes_ = {'m', 'a', 's', 'h'};
-        for (uint32_t v : {width, height})
-            for (int shift = 24; shift >= 0; shift -= 8)
-                bytes_.push_back(static_cast<uint8_t>(v >> shift));
-        bytes_.push_back(static_cast<uint8_t>(bitsPerPixel >> 8));
-        bytes_.push_back(static_cast<uint8_t>(bitsPerPixel));
-        bytes_.push_back(static_cast<uint8_t>(flags >> 8));
-        bytes_.push_back(static_cast<uint8_t>(flags));
-        bytes_.resize(32, 0xEE);  // reserved bytes are not read
-        bits_ = 256;
-    }
-    Bits& operator()(const std::string& text)
-    {
-        for (char ch : text) {
-            if (ch == ' ')
-                continue;
-            if (bits_ % 8 == 0)
-                bytes_.push_back(0);
-            if (ch == '1')
-                bytes_.back() |= static_cast<uint8_t>(0x80u >> (bits_ % 8));
-            ++bits_;
-        }
-        return *this;
-    }
-    Bits& byte(uint8_t value)
-    {
-        std::string text;
-        for (int i = 7; i >= 0; --i)
-            text += (value >> i) & 1 ? '1' : '0';
-        return (*this)(text);
-    }
-    Bits& repeat(const std::string& text, unsigned times)
-    {
-        for (unsigned i = 0; i < times; ++i)
-            (*this)(text);
-        return *this;
-    }
-    std::vector<uint8_t> bytes() const { return bytes_; }
-    uint64_t bits() const { return bits_; }
-
-private:
-    std::vector<uint8_t> bytes_;
-    uint64_t bits_ = 0;
-};
+using Bits = ostrel_test::MashBits;
 
 void expectDecodes(const Bits& stream, const std::vector<uint8_t>& want, size_t rowBytes)
 {
@@ -68,6 +21,7 @@ void expectDecodes(const Bits& stream, const std::vector<uint8_t>& want, size_t 
     EXPECT_EQ(decoded.result, OSTREL_S_OK);
     EXPECT_TRUE(decoded.guardIntact);
     EXPECT_EQ(ostrel_test::firstDifference(decoded.out, want, rowBytes), "");
+    EXPECT_EQ(ostrel_test::mashCompareWithReference(stream.bytes()).difference, "");
 }
 
 // Type 2 (0011), sub-mode 4 (00101), k = 1 (01): residuals 10 (an escape), 255 and 1 at the

@@ -8,6 +8,7 @@
 #include "mash_decode_check.h"
 #include "mash_decoder.h"
 #include "mash_encoder.h"
+#include "mash_reference_decoder.h"
 #include "ostrel.h"
 
 namespace {
@@ -229,6 +230,7 @@ TEST_P(MashRoundTrip, DecodesTheEncodedImage)
             EXPECT_TRUE(decoded.guardIntact);
             EXPECT_EQ(ostrel_test::firstDifference(decoded.out, image.pixels, image.rowBytes()),
                       "");
+            EXPECT_EQ(ostrel_test::mashCompareWithReference(stream.bytes).difference, "");
         }
     }
     if (coding.spillsAt24Bits && planes == 3) {
