@@ -151,7 +151,9 @@ template <unsigned P> bool MashDecoder::decodeRow(uint8_t* row, const uint8_t* p
     // The zero row above the first row, as seen from any block: a zero pixel before the block
     // and 32 zero pixels.
     static constexpr uint8_t zeroAbove[MASH_MAX_PLANES * (MASH_BLOCK_PIXELS + 1)] = {};
-    const uint32_t blocks = (width_ + MASH_BLOCK_PIXELS - 1) / MASH_BLOCK_PIXELS;
+    // In 64 bits: widths within 31 of 2^32 would wrap to no blocks at all.
+    const uint32_t blocks =
+        static_cast<uint32_t>((uint64_t{width_} + MASH_BLOCK_PIXELS - 1) / MASH_BLOCK_PIXELS);
     for (uint32_t b = 0; b < blocks; ++b) {
         const size_t offset = size_t{b} * MASH_BLOCK_PIXELS * P;
         const uint32_t rest = width_ - b * MASH_BLOCK_PIXELS;

@@ -230,3 +230,28 @@ TEST(MashRobustness, MutatedStreams)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MashSizes, WidthsNearTheTopOfTheRangeStillHaveTheirBlocks)
+{
+    // At 8 bits and height 1 these widths are allowed (the output fits 32 bits), and a row of
+    // them has 2^27 blocks. This stream codes only block 0 (raw 1, 2, 3, ...); block 1 then needs
+    // a bit beyond the stream, so the decode fails with block 0 in dst.
+    for (uint32_t width : {0xFFFFFFE1u, 0xFFFFFFF0u, 0xFFFFFFFFu}) {
+        std::vector<uint8_t> stream = ostrel_test::mashHeader(width, 1, 8, 0);
+        stream.push_back(0x10);  // 0001 (raw), then the first 4 bits of the pixel 1
+        for (unsigned i = 1; i < 32; ++i)
+            stream.push_back(static_cast<uint8_t>(i << 4 | (i + 1) >> 4));
+        stream.push_back(static_cast<uint8_t>((32 & 15) << 4));
+        // Room for far more than block 0; a decoder that got further would write past block 0.
+        const auto decoded = decodeGuarded(stream, 4096);
+        EXPECT_EQ(decoded.result, OSTREL_E_FAIL) << "width " << width;
+        EXPECT_TRUE(decoded.guardIntact);
+        for (unsigned i = 0; i < 4096; ++i)
+            ASSERT_EQ(decoded.out[i], i < 32 ? i + 1 : MASH_FILL)
+                << "width " << width << " byte " << i;
+    }
+}
+
+}  // namespace
