@@ -1,17 +1,21 @@
 // libFuzzer target of Decode: any bytes as a mash stream. The stream is copied into a buffer of
 // exactly its size (so a read past its end is an AddressSanitizer report) and the output buffer
-// has the size the header asks for, followed by guard bytes that must stay untouched.
+// has the size the header asks for, followed by guard bytes that must stay untouched. Small
+// outputs are also decoded by the plain reference decoder of the test support: both must agree
+// on the result and on every byte of dst, written or not.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "mash_decoder.h"
+#include "mash_reference_decoder.h"
 #include "ostrel.h"
 
 namespace {
 
 constexpr uint64_t OUTPUT_CAP = 8u << 20;
+constexpr uint64_t REFERENCE_CAP = 64u << 10;
 constexpr size_t GUARD = 64;
 constexpr uint8_t GUARD_BYTE = 0xA5;
 
@@ -54,5 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = room; i < dst.size(); ++i)
         if (dst[i] != GUARD_BYTE)
             std::abort();
+    if (room <= REFERENCE_CAP && size >= 32) {
+        std::vector<uint8_t> want(room + 1, GUARD_BYTE);  // never empty: data() is a pointer
+        const auto reference = ostrel_test::mashReferenceDecode(
+            src.data(), static_cast<uint32_t>(size), want.data(), room);
+        if (reference.result != result || std::memcmp(want.data(), dst.data(), room) != 0)
+            std::abort();
+    }
     return 0;
 }

@@ -390,7 +390,7 @@ void MashDecoder::addReferencePlane(unsigned planes)
     for (unsigned c = 0; c < planes; ++c) {
         if (!state_.addReference[c])
             continue;
-        // Bytewise modulo-256 sums, several bytes per step without carries between them.
+        // Bytewise modulo-256 sums.
         uint8_t* plane = state_.residuals + c * MASH_BLOCK_PIXELS;
         for (unsigned j = 0; j < MASH_BLOCK_PIXELS; ++j)
             plane[j] = static_cast<uint8_t>(plane[j] + reference[j]);
