@@ -1,5 +1,6 @@
 #include "zelk_testimage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "zelk_blockworkflow.h"
@@ -14,44 +15,53 @@ namespace zelk_test {
 
 namespace {
 
-// Writes the given bytes one line per step.
+// Writes the given bytes one line per step (raw) or one block per step (encoded).
 class ImageEngine : public zelk::ZELK_GenerateEngine {
 public:
     using ZELK_GenerateEngine::initiate;
     using ZELK_GenerateEngine::ZELK_GenerateEngine;
     bool initiate(const zelk::ZELK_Header* header, zelk::ZELK_DstBuffer* dst,
-                  const std::vector<unsigned char>* bytes)
+                  const std::vector<unsigned char>* bytes, std::uint32_t encoded_block)
     {
-        if (!ZELK_GenerateEngine::initiate(header, dst) || !header->line_bytes(line_))
+        if (!ZELK_GenerateEngine::initiate(header, dst))
+            return false;
+        encoded_ = !zelk::ZELK_EncodeType::is_raw(header->encode_type());
+        if (encoded_)
+            line_ = encoded_block;
+        else if (!header->line_bytes(line_))
             return false;
         bytes_ = bytes;
         return dst->block_bytes(line_);
     }
     bool execute() override
     {
-        if (offset_ + line_ > bytes_->size())
+        const std::size_t left = bytes_->size() - offset_;
+        if (left == 0 || (!encoded_ && left < line_))
             return false;
+        const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(line_, left));
         unsigned char* block = dst_buffer()->get();
         if (block == nullptr)
             return false;
-        std::memcpy(block, bytes_->data() + offset_, line_);
-        offset_ += line_;
-        return dst_buffer()->release(line_);
+        std::memcpy(block, bytes_->data() + offset_, n);
+        offset_ += n;
+        return dst_buffer()->release(n);
     }
 
 private:
     const std::vector<unsigned char>* bytes_ = nullptr;
     std::size_t offset_ = 0;
     std::uint32_t line_ = 0;
+    bool encoded_ = false;
 };
 
 zelk::ZELK_Engine* image_engine(zelk::ZELK_Manager* manager, const zelk::ZELK_Header& header,
-                                const std::vector<unsigned char>* bytes)
+                                const std::vector<unsigned char>* bytes,
+                                std::uint32_t encoded_block)
 {
     zelk::ZELK_DstBuffer* dst = manager->create_buffer();
     auto* engine = zelk::create<ImageEngine>(manager);
     if (engine != nullptr && !zelk::ZELK_EngineCreator::initiate_or_destroy(
-                                 engine, engine->initiate(&header, dst, bytes)))
+                                 engine, engine->initiate(&header, dst, bytes, encoded_block)))
         engine = nullptr;
     return zelk::ZELK_EngineCreator::regist_engine(engine, nullptr, dst);
 }
@@ -69,7 +79,9 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
         zelk::ZELK_Header header(&manager);
         set_header(header, image.width, image.height, image.channels, image.bits);
         header.data_type(image.data_type);
-        zelk::ZELK_Engine* source = image_engine(&manager, header, &image.bytes);
+        header.encode_type(image.encode_type);
+        zelk::ZELK_Engine* source =
+            image_engine(&manager, header, &image.bytes, image.encoded_block);
         zelk::ZELK_Engine* out = source != nullptr ? stage(&manager, source) : nullptr;
         result.built = out != nullptr;
         result.same_engine = out != nullptr && out == source;

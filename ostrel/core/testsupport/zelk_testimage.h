@@ -8,6 +8,9 @@
 //   });
 //   result.bytes, result.width, result.height, result.status (code), result.line,
 //   result.function, result.same_engine (the operator returned its input)
+//
+// An encoded image (encode_type not raw) is written as the byte stream in bytes, in blocks of
+// encoded_block bytes (the last one shorter), so that readers meet blocks ending anywhere.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 
 #include "zelk_countingmemorymanager.h"
 #include "zelk_datatype.h"
+#include "zelk_encodetype.h"
 #include "zelk_engine.h"
 
 namespace zelk_test {
@@ -28,6 +32,8 @@ struct TestImage {
     std::uint16_t bits = 8;
     std::vector<unsigned char> bytes;  // height lines of (bits x channels x width + 7) / 8
     const zelk::ZELK_DataType* data_type = zelk::ZELK_DataType::u_integer;
+    const zelk::ZELK_EncodeType* encode_type = zelk::ZELK_EncodeType_raw::instance();
+    std::uint32_t encoded_block = 16;
 };
 
 struct PipelineResult {

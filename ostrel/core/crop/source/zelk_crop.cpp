@@ -2,6 +2,7 @@
 
 #include "zelk_buildengine.h"
 #include "zelk_cropheightengine.h"
+#include "zelk_cropvyrleengine.h"
 #include "zelk_cropwidthengine.h"
 #include "zelk_header.h"
 #include "zelk_report.h"
@@ -35,10 +36,26 @@ ZELK_Engine* width_engine(ZELK_Manager* manager, ZELK_Engine* input, std::uint32
 ZELK_Engine* ZELK_Crop::engine(ZELK_Engine* input, std::uint32_t x, std::uint32_t y,
                                std::uint32_t width, std::uint32_t height)
 {
-    if (checked_header(manager(), input, "ZELK_Crop::engine()", "zelk_crop", 50) == nullptr)
+    const ZELK_Header* header =
+        checked_header(manager(), input, "ZELK_Crop::engine()", "zelk_crop", 50);
+    if (header == nullptr)
         return nullptr;
+    if (header->encode_type() == ZELK_EncodeType_vy_rle::instance())
+        return ZELK_CropVYRLE(manager()).engine(input, x, y, width, height);
     ZELK_Engine* lines = ZELK_CropHeight(manager()).engine(input, y, height);
     return ZELK_CropWidth(manager()).engine(lines, x, width);
+}
+
+ZELK_Engine* ZELK_CropVYRLE::engine(ZELK_Engine* input, std::uint32_t x, std::uint32_t y,
+                                    std::uint32_t width, std::uint32_t height)
+{
+    const ZELK_Header* header =
+        checked_header(manager(), input, "ZELK_CropVYRLE::engine()", "zelk_cropvyrle", 65);
+    if (header == nullptr)
+        return nullptr;
+    if (x == 0 && y == 0 && width >= header->width && height >= header->height)
+        return input;
+    return build_engine<ZELK_CropVYRLEEngine>(manager(), input, x, y, width, height);
 }
 
 ZELK_Engine* ZELK_CropHeight::engine(ZELK_Engine* input, std::uint32_t top, std::uint32_t height)

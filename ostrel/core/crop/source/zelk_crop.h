@@ -1,7 +1,7 @@
 // ZELK_Crop: cuts the rectangle (x, y, width, height) out of an image; a rectangle that runs
 // past the right or bottom edge is cut there. Raw images go through two streaming passes, the
 // lines first (ZELK_CropHeight) and then the columns of each line (ZELK_CropWidth), each of
-// which returns its input when it has nothing to cut.
+// which returns its input when it has nothing to cut. vy_rle images go to ZELK_CropVYRLE.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,14 @@ class ZELK_Engine;
 class ZELK_Crop : public ZELK_EngineCreator, public ZELK_Utility {
 public:
     explicit ZELK_Crop(ZELK_Manager* manager) : ZELK_Utility(manager) {}
+    virtual ZELK_Engine* engine(ZELK_Engine* input, std::uint32_t x, std::uint32_t y,
+                                std::uint32_t width, std::uint32_t height);
+};
+
+// The run-length crop: x 0, y 0 with a size of at least the input's returns the input.
+class ZELK_CropVYRLE : public ZELK_EngineCreator, public ZELK_Utility {
+public:
+    explicit ZELK_CropVYRLE(ZELK_Manager* manager) : ZELK_Utility(manager) {}
     virtual ZELK_Engine* engine(ZELK_Engine* input, std::uint32_t x, std::uint32_t y,
                                 std::uint32_t width, std::uint32_t height);
 };
