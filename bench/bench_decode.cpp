@@ -3,6 +3,8 @@
 // libpng with its default settings, both decoded from memory into the same unpadded rows. Prints
 // the output throughput of each in MB/s (10^6 bytes per second) and their ratio.
 #include <benchmark/benchmark.h>
+
+#include "bench_reporter.h"
 #include <png.h>
 
 #include <cstdio>
@@ -130,32 +132,16 @@ void BM_LibPng(benchmark::State& state)
 }
 BENCHMARK(BM_LibPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the usual table and keeps each benchmark's throughput for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && rate != run.counters.end() &&
-                !run.error_occurred)
-                megabytesPerSecond[run.run_name.function_name] = rate->second.value / 1e6;
-        }
-    }
-    std::map<std::string, double> megabytesPerSecond;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::ResultReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& rates = reporter.megabytesPerSecond;
-    if (rates.count("BM_Decode") && rates.count("BM_LibPng")) {
-        const double decode = rates.at("BM_Decode"), png = rates.at("BM_LibPng");
+    const double decode = reporter.megabytesPerSecond("BM_Decode");
+    const double png = reporter.megabytesPerSecond("BM_LibPng");
+    if (decode > 0 && png > 0) {
         std::printf("page %ux%u, 24 bits: mash %zu bytes, PNG %zu bytes\n", WIDTH, HEIGHT,
                     page().mash.size(), page().png.size());
         std::printf("Decode %.0f MB/s, libpng %.0f MB/s, ratio %.2f\n", decode, png, decode / png);

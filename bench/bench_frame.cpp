@@ -9,6 +9,8 @@
 //   cmake --build build/bench --target bench_frame && build/bench/bench/bench_frame
 #include <benchmark/benchmark.h>
 
+#include "bench_reporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -107,45 +109,25 @@ void BM_Frame(benchmark::State& state)
 }
 BENCHMARK(BM_Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the usual table and keeps each run's throughput and peak heap for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.run_type != Run::RT_Iteration || rate == run.counters.end() ||
-                run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name();
-            megabytesPerSecond[name] = rate->second.value / 1e6;
-            const auto peak = run.counters.find("peak_heap_bytes");
-            if (peak != run.counters.end())
-                peakHeap[name] = peak->second.value;
-        }
-    }
-    std::map<std::string, double> megabytesPerSecond;
-    std::map<std::string, double> peakHeap;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::ResultReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& rates = reporter.megabytesPerSecond;
-    const auto baseline = rates.find("BM_Memcpy/min_time:2.000");
+    const double baseline = reporter.megabytesPerSecond("BM_Memcpy");
     std::printf("page %ux%u, %u bits per pixel, %zu bytes\n", WIDTH, HEIGHT, BPP,
                 page().src.size());
-    for (const auto& [name, rate] : rates) {
-        if (name.rfind("BM_Frame", 0) != 0 || baseline == rates.end())
+    for (const auto& [name, run] : reporter.byName) {
+        const auto rate = run.counters.find("bytes_per_second");
+        if (name.rfind("BM_Frame", 0) != 0 || baseline <= 0 || rate == run.counters.end())
             continue;
+        const double megabytes = rate->second / 1e6;
+        const auto peak = run.counters.find("peak_heap_bytes");
         std::printf("%s: %.0f MB/s, memcpy %.0f MB/s, ratio %.2f, peak heap %.0f bytes\n",
-                    name.c_str(), rate, baseline->second, rate / baseline->second,
-                    reporter.peakHeap[name]);
+                    name.c_str(), megabytes, baseline, megabytes / baseline,
+                    peak == run.counters.end() ? 0.0 : peak->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,8 @@
 // the throughput of both in MB/s (10^6 bytes per second of image) and their ratio.
 #include <benchmark/benchmark.h>
 
+#include "bench_reporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -110,32 +112,16 @@ void BM_PlainLoops(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoops)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints the usual table and keeps each benchmark's throughput for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && rate != run.counters.end() &&
-                !run.error_occurred)
-                megabytes_per_second[run.run_name.function_name] = rate->second.value / 1e6;
-        }
-    }
-    std::map<std::string, double> megabytes_per_second;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::ResultReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& rates = reporter.megabytes_per_second;
-    if (rates.count("BM_Pipeline") && rates.count("BM_PlainLoops")) {
-        const double pipeline = rates.at("BM_Pipeline"), plain = rates.at("BM_PlainLoops");
+    const double pipeline = reporter.megabytesPerSecond("BM_Pipeline");
+    const double plain = reporter.megabytesPerSecond("BM_PlainLoops");
+    if (pipeline > 0 && plain > 0) {
         std::printf("page %ux%u, 8 bits, %d pass-through stages\n", WIDTH, HEIGHT, STAGES);
         std::printf("pipeline %.0f MB/s, plain loops %.0f MB/s, ratio %.2f\n", pipeline, plain,
                     pipeline / plain);

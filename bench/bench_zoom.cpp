@@ -4,6 +4,8 @@
 // beyond the caller's buffers, measured on the same job over counted memory.
 #include <benchmark/benchmark.h>
 
+#include "bench_reporter.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -98,18 +100,6 @@ std::size_t peak_heap(const Case& c)
     return ledger.peak_bytes();
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -121,17 +111,18 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    TimeReporter reporter;
+    bench::ResultReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("page %dx%d, a = -1.0 (library) and -0.75 (OpenCV), one thread\n", WIDTH, HEIGHT);
     for (const Case& c : CASES) {
-        const auto ours = reporter.seconds.find(std::string("ImageZoomed/") + c.name);
-        const auto theirs = reporter.seconds.find(std::string("OpenCV/") + c.name);
-        if (ours == reporter.seconds.end() || theirs == reporter.seconds.end())
+        const auto ours = reporter.byFunction.find(std::string("ImageZoomed/") + c.name);
+        const auto theirs = reporter.byFunction.find(std::string("OpenCV/") + c.name);
+        if (ours == reporter.byFunction.end() || theirs == reporter.byFunction.end())
             continue;
         std::printf(
             "%-12s ImageZoomed %8.1f ms, OpenCV %8.1f ms, ratio %.2f, peak heap %zu bytes\n",
-            c.name, ours->second, theirs->second, theirs->second / ours->second, peak_heap(c));
+            c.name, ours->second.realTime, theirs->second.realTime,
+            theirs->second.realTime / ours->second.realTime, peak_heap(c));
     }
     benchmark::Shutdown();
     return 0;
