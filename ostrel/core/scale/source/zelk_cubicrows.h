@@ -7,6 +7,9 @@
 //   cubic_width_row<T, W>  one output line of the width pass from the padded line and the taps
 //   cubic_height_row<T, W> one output line of the height pass from the ring lines L0..L3
 //
+// These rows define the results; the engines run the rows of zelk_cubicfastrows.h, which give
+// the same bytes.
+//
 // Width sums are p0 w0 + p1 w1 + p2 w2 + p3 w3 (taps channels samples apart); height sums are
 // P1 + w0 (P0 - P1) + w2 (P2 - P1) + w3 (P3 - P1), with P1 scaled by 4096 in Q12. Q12 sums are
 // 32-bit integers (wrapping, as the 32-bit products do), double sums left to right.

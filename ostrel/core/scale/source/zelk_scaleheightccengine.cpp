@@ -76,8 +76,8 @@ template <class T, class W> bool ZELK_ScaleHeightCCEngine<T, W>::execute()
     ZELK_CubicRaw<W> w[4];
     cubic_weights<W>(position_ - static_cast<double>(n), a_, w);
     const auto line = [this](unsigned k) { return reinterpret_cast<const T*>(ring_.line(k)); };
-    cubic_height_row<T, W>(line(0), line(1), line(2), line(3), samples_, w, limits_,
-                           reinterpret_cast<T*>(out));
+    cubic_height_row_fast<T, W>(line(0), line(1), line(2), line(3), samples_, w, limits_,
+                                reinterpret_cast<T*>(out));
     position_ += ratio_;
     return dst->release(line_bytes_);
 }

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
+#include "zelk_cubicfastrows.h"
 #include "zelk_cubicring.h"
-#include "zelk_cubicrows.h"
 #include "zelk_scaleheightengine.h"
 
 namespace zelk {

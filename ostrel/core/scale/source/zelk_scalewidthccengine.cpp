@@ -33,14 +33,23 @@ bool ZELK_ScaleWidthCCEngine<T, W>::initiate(const ZELK_Header* header, ZELK_Src
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED, HEADER_SITE);
         return false;
     }
-    const std::uint64_t padded_samples = (std::uint64_t{in_width_} + 4) * channels_;
-    padded_ = new_scale_table<T>(manager(), padded_samples, HEADER_SITE);
+    const std::uint64_t readable = (std::uint64_t{in_width_} + 4) * channels_ + CUBIC_PADDED_SLACK;
+    padded_ = new_scale_table<T>(manager(), readable, HEADER_SITE);
     if (padded_ == nullptr)
         return false;
+    readable_ = static_cast<std::uint32_t>(readable);
     taps_ = new_scale_table<ZELK_CubicTap<W>>(manager(), out_width_, HEADER_SITE);
     if (taps_ == nullptr)
         return false;
     build_cubic_taps<W>(in_width_, out_width_, channels_, a, taps_);
+    if constexpr (cubic_vector_rows<T, W>) {
+        narrow_ =
+            new_scale_table<std::int16_t>(manager(), std::uint64_t{out_width_} * 4, HEADER_SITE);
+        if (narrow_ == nullptr)
+            return false;
+        if (!cubic_narrow_weights(taps_, out_width_, narrow_))
+            free_scale_table(manager(), narrow_);
+    }
     limits_ = cubic_limits<T>(header->bits_per_sample, significant, is_unsigned);
     return true;
 }
@@ -58,14 +67,15 @@ template <class T, class W> bool ZELK_ScaleWidthCCEngine<T, W>::execute()
         src->release();
         return false;
     }
-    cubic_width_row<T, W>(padded_, taps_, out_width_, channels_, limits_,
-                          reinterpret_cast<T*>(out));
+    cubic_width_row_fast<T, W>(padded_, readable_, taps_, narrow_, out_width_, channels_, limits_,
+                               reinterpret_cast<T*>(out));
     const bool released = src->release();
     return dst->release(out_line_bytes_) && released;
 }
 
 template <class T, class W> bool ZELK_ScaleWidthCCEngine<T, W>::terminate()
 {
+    free_scale_table(manager(), narrow_);
     free_scale_table(manager(), taps_);
     free_scale_table(manager(), padded_);
     return ZELK_ScaleWidthEngine::terminate();

@@ -5,13 +5,15 @@
 // Initiate computes the column table once (zelk_cubickernel.h: positions accumulated from
 // r x 0.5 + 1.5, four weights and an integer tap offset per output column); each step reads one
 // input line into a padded line with two replicated pixels at each end and forms every output
-// sample from four taps (zelk_cubicrows.h). Memory: the padded line and the table, both sized
-// in 64 bits and refused beyond 32; nothing is allocated per line.
+// sample from four taps (zelk_cubicfastrows.h: the scalar rows of zelk_cubicrows.h, vectorised
+// for 8-bit Q12 work). Memory: the padded line with a few samples of slack for the vector loads,
+// the table and, for 8-bit Q12 work, its weights in 16 bits, all sized in 64 bits and refused
+// beyond 32; nothing is allocated per line.
 #pragma once
 
 #include <cstdint>
 
-#include "zelk_cubicrows.h"
+#include "zelk_cubicfastrows.h"
 #include "zelk_scalewidthengine.h"
 
 namespace zelk {
@@ -29,7 +31,9 @@ public:
 
 private:
     T* padded_ = nullptr;
+    std::uint32_t readable_ = 0;  // padded samples with the slack behind them
     ZELK_CubicTap<W>* taps_ = nullptr;
+    std::int16_t* narrow_ = nullptr;  // 16-bit weights of the vector row, or null
     ZELK_CubicLimits<T> limits_{};
 };
 

@@ -17,6 +17,7 @@
 
 namespace {
 
+using zelk_test::first_difference;
 using zelk::ZELK_CubicTap;
 using zelk::ZELK_Q12;
 
@@ -185,18 +186,6 @@ std::vector<T> engine_width_line(const std::vector<T>& in, std::uint32_t width,
         padded.data(), taps.data(), out_width, channels,
         zelk::cubic_limits<T>(8 * sizeof(T), 0, !std::numeric_limits<T>::is_signed), out.data());
     return out;
-}
-
-template <class T>
-std::string first_difference(const std::vector<T>& got, const std::vector<T>& want)
-{
-    if (got.size() != want.size())
-        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (got[i] != want[i])
-            return "sample " + std::to_string(i) + ": " + std::to_string(+got[i]) + " instead of " +
-                   std::to_string(+want[i]);
-    return "";
 }
 
 TYPED_TEST(CubicPasses, WidthRowMatchesReference)

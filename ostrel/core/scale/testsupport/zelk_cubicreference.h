@@ -5,11 +5,25 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "zelk_samplenoise.h"
 
 namespace zelk_test {
+
+// Empty when equal, else the first differing sample (or the sizes) as text.
+template <class T>
+std::string first_difference(const std::vector<T>& got, const std::vector<T>& want)
+{
+    if (got.size() != want.size())
+        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i])
+            return "sample " + std::to_string(i) + ": " + std::to_string(+got[i]) + " instead of " +
+                   std::to_string(+want[i]);
+    return "";
+}
 
 struct RefWeights {
     double w[4];

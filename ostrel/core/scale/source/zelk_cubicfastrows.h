@@ -1,0 +1,88 @@
+// The cubic-convolution rows the engines run: the same results as the rows of zelk_cubicrows.h,
+// byte for byte, with the 8-bit Q12 work done in SSE2 vectors.
+//
+//   cubic_narrow_weights      the width taps' Q12 weights as 16-bit integers, four per column
+//   cubic_width_row_fast      cubic_width_row, vectorised for 1, 3 and 4 channels
+//   cubic_height_row_fast     cubic_height_row, vectorised over whole lines
+//
+// Why the vectors give the scalar bytes: for 8-bit samples (|p| <= 255) and weights that fit in
+// 16 bits, every product p w and every four-tap sum is far inside 32 bits (|sum| < 2^25), so the
+// exact integer sums of pmaddwd equal the wrapping 32-bit sums of the scalar rows. A weight
+// outside 16 bits (only an absurd a gives one) leaves the whole line or table to the scalar rows.
+// The Q12 store then is one rule for both signs: (sum + 2048 - (signed and sum < 0)) >> 12,
+// arithmetic, clamped to [smallest, largest] (for unsigned data smallest is 0, which also gives
+// the 0 of a negative sum); for a negative sum -((2048 - sum) >> 12) = (sum + 2047) >> 12.
+//
+// The vector width row reads whole 16-byte groups from the padded line: 3-channel columns read
+// up to 4 samples past their last tap, so it is told how many samples of the padded line may be
+// read and leaves columns beyond that, and every column it cannot do, to the scalar row. Other
+// sample types, double weights, other channel counts and a build without SSE2 run the scalar
+// rows unchanged.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "zelk_cubicrows.h"
+
+namespace zelk {
+
+// True for the types the vector rows handle: 8-bit samples with Q12 weights.
+template <class T, class W>
+inline constexpr bool cubic_vector_rows = sizeof(T) == 1 && std::is_same_v<W, ZELK_Q12>;
+
+// Samples readable past the end of a padded line that let the vector width row do every column.
+inline constexpr std::uint32_t CUBIC_PADDED_SLACK = 16;
+
+// narrow[4 i + k] = taps[i].w[k]; false (narrow partly written) when a weight leaves 16 bits.
+bool cubic_narrow_weights(const ZELK_CubicTap<ZELK_Q12>* taps, std::uint32_t count,
+                          std::int16_t* narrow);
+
+namespace cubic_vector {
+
+// Each returns how many leading columns (width) or samples (height) it wrote; the rest are left
+// to the scalar row. narrow may be null (nothing done).
+std::uint32_t width_row(const unsigned char* padded, std::uint32_t readable,
+                        const ZELK_CubicTap<ZELK_Q12>* taps, const std::int16_t* narrow,
+                        std::uint32_t out_width, std::uint32_t channels,
+                        const ZELK_CubicLimits<unsigned char>& limits, unsigned char* out);
+std::uint32_t width_row(const char* padded, std::uint32_t readable,
+                        const ZELK_CubicTap<ZELK_Q12>* taps, const std::int16_t* narrow,
+                        std::uint32_t out_width, std::uint32_t channels,
+                        const ZELK_CubicLimits<char>& limits, char* out);
+std::uint32_t height_row(const unsigned char* l0, const unsigned char* l1, const unsigned char* l2,
+                         const unsigned char* l3, std::uint32_t count, const std::int32_t (&w)[4],
+                         const ZELK_CubicLimits<unsigned char>& limits, unsigned char* out);
+std::uint32_t height_row(const char* l0, const char* l1, const char* l2, const char* l3,
+                         std::uint32_t count, const std::int32_t (&w)[4],
+                         const ZELK_CubicLimits<char>& limits, char* out);
+
+}  // namespace cubic_vector
+
+// readable: samples of the padded line that may be read (at least its (width + 4) x channels).
+template <class T, class W>
+void cubic_width_row_fast(const T* padded, std::uint32_t readable, const ZELK_CubicTap<W>* taps,
+                          const std::int16_t* narrow, std::uint32_t out_width,
+                          std::uint32_t channels, const ZELK_CubicLimits<T>& limits, T* out)
+{
+    std::uint32_t done = 0;
+    if constexpr (cubic_vector_rows<T, W>)
+        done = cubic_vector::width_row(padded, readable, taps, narrow, out_width, channels, limits,
+                                       out);
+    cubic_width_row<T, W>(padded, taps + done, out_width - done, channels, limits,
+                          out + std::size_t{done} * channels);
+}
+
+template <class T, class W>
+void cubic_height_row_fast(const T* l0, const T* l1, const T* l2, const T* l3, std::uint32_t count,
+                           const ZELK_CubicRaw<W> (&w)[4], const ZELK_CubicLimits<T>& limits,
+                           T* out)
+{
+    std::uint32_t done = 0;
+    if constexpr (cubic_vector_rows<T, W>)
+        done = cubic_vector::height_row(l0, l1, l2, l3, count, w, limits, out);
+    cubic_height_row<T, W>(l0 + done, l1 + done, l2 + done, l3 + done, count - done, w, limits,
+                           out + done);
+}
+
+}  // namespace zelk
