@@ -147,6 +147,91 @@ std::uint32_t height_vector(const T* l0, const T* l1, const T* l2, const T* l3, 
     return k;
 }
 
+// Four 16-bit samples (the low or high half of 16 bytes) widened to 32-bit lanes.
+template <class T> __m128i widen32_lo(__m128i v)
+{
+    if constexpr (std::is_signed_v<T>)
+        return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+    else
+        return _mm_unpacklo_epi16(v, _mm_setzero_si128());
+}
+
+template <class T> __m128i widen32_hi(__m128i v)
+{
+    if constexpr (std::is_signed_v<T>)
+        return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
+    else
+        return _mm_unpackhi_epi16(v, _mm_setzero_si128());
+}
+
+// Two double height sums, in the scalar order, stored: the half-shifted sum clamped, truncated.
+struct DoubleHeight {
+    __m128d w0, w2, w3, smallest, largest;
+
+    // Lanes 0 and 1 of the 32-bit samples q0..q3 of the four lines, as two 32-bit results.
+    __m128i pair(__m128i q0, __m128i q1, __m128i q2, __m128i q3) const
+    {
+        const __m128d p1 = _mm_cvtepi32_pd(q1);
+        __m128d sum = _mm_add_pd(p1, _mm_mul_pd(w0, _mm_sub_pd(_mm_cvtepi32_pd(q0), p1)));
+        sum = _mm_add_pd(sum, _mm_mul_pd(w2, _mm_sub_pd(_mm_cvtepi32_pd(q2), p1)));
+        sum = _mm_add_pd(sum, _mm_mul_pd(w3, _mm_sub_pd(_mm_cvtepi32_pd(q3), p1)));
+        const __m128d up = _mm_cmpge_pd(sum, _mm_setzero_pd());
+        const __m128d half =
+            _mm_or_pd(_mm_and_pd(up, _mm_set1_pd(0.5)), _mm_andnot_pd(up, _mm_set1_pd(-0.5)));
+        const __m128d v = _mm_add_pd(sum, half);
+        return _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(v, largest), smallest));
+    }
+
+    // Four lanes of each line: both pairs, the upper one moved down first.
+    __m128i quad(__m128i q0, __m128i q1, __m128i q2, __m128i q3) const
+    {
+        const auto up = [](__m128i q) { return _mm_shuffle_epi32(q, 0xEE); };
+        return _mm_unpacklo_epi64(pair(q0, q1, q2, q3), pair(up(q0), up(q1), up(q2), up(q3)));
+    }
+};
+
+// Eight 32-bit results, already inside the sample range, narrowed to 16-bit samples.
+template <class T> __m128i narrow_16(__m128i lo, __m128i hi)
+{
+    if constexpr (std::is_signed_v<T>) {
+        return _mm_packs_epi32(lo, hi);
+    } else {
+        const __m128i bias = _mm_set1_epi32(32768);
+        return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(lo, bias), _mm_sub_epi32(hi, bias)),
+                             _mm_set1_epi16(static_cast<short>(0x8000)));
+    }
+}
+
+bool small_weight(double w)
+{
+    return w >= -1024.0 && w <= 1024.0;  // false for NaN
+}
+
+template <class T>
+std::uint32_t height_vector_double(const T* l0, const T* l1, const T* l2, const T* l3,
+                                   std::uint32_t count, const double (&w)[4],
+                                   const ZELK_CubicLimits<T>& limits, T* out)
+{
+    if (!small_weight(w[0]) || !small_weight(w[2]) || !small_weight(w[3]) || !matches_type(limits))
+        return 0;
+    const DoubleHeight rows{_mm_set1_pd(w[0]), _mm_set1_pd(w[2]), _mm_set1_pd(w[3]),
+                            _mm_set1_pd(static_cast<double>(limits.smallest)),
+                            _mm_set1_pd(static_cast<double>(limits.largest))};
+    std::uint32_t k = 0;
+    for (; count - k >= 8; k += 8) {
+        const __m128i a0 = load16(l0 + k);
+        const __m128i a1 = load16(l1 + k);
+        const __m128i a2 = load16(l2 + k);
+        const __m128i a3 = load16(l3 + k);
+        const __m128i lo =
+            rows.quad(widen32_lo<T>(a0), widen32_lo<T>(a1), widen32_lo<T>(a2), widen32_lo<T>(a3));
+        const __m128i hi =
+            rows.quad(widen32_hi<T>(a0), widen32_hi<T>(a1), widen32_hi<T>(a2), widen32_hi<T>(a3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), narrow_16<T>(lo, hi));
+    }
+    return k;
+}
+
 // 1 channel: the four taps of four columns, 4 bytes each, gathered into one vector.
 template <class T> __m128i gather_columns(const T* padded, const ZELK_CubicTap<ZELK_Q12>* taps)
 {
@@ -294,6 +379,21 @@ std::uint32_t height_row(const char* l0, const char* l1, const char* l2, const c
     return height_vector(l0, l1, l2, l3, count, w, limits, out);
 }
 
+std::uint32_t height_row(const unsigned short* l0, const unsigned short* l1,
+                         const unsigned short* l2, const unsigned short* l3, std::uint32_t count,
+                         const double (&w)[4], const ZELK_CubicLimits<unsigned short>& limits,
+                         unsigned short* out)
+{
+    return height_vector_double(l0, l1, l2, l3, count, w, limits, out);
+}
+
+std::uint32_t height_row(const short* l0, const short* l1, const short* l2, const short* l3,
+                         std::uint32_t count, const double (&w)[4],
+                         const ZELK_CubicLimits<short>& limits, short* out)
+{
+    return height_vector_double(l0, l1, l2, l3, count, w, limits, out);
+}
+
 #else  // no SSE2: the scalar rows do everything
 
 std::uint32_t width_row(const unsigned char*, std::uint32_t, const ZELK_CubicTap<ZELK_Q12>*,
@@ -319,6 +419,19 @@ std::uint32_t height_row(const unsigned char*, const unsigned char*, const unsig
 
 std::uint32_t height_row(const char*, const char*, const char*, const char*, std::uint32_t,
                          const std::int32_t (&)[4], const ZELK_CubicLimits<char>&, char*)
+{
+    return 0;
+}
+
+std::uint32_t height_row(const unsigned short*, const unsigned short*, const unsigned short*,
+                         const unsigned short*, std::uint32_t, const double (&)[4],
+                         const ZELK_CubicLimits<unsigned short>&, unsigned short*)
+{
+    return 0;
+}
+
+std::uint32_t height_row(const short*, const short*, const short*, const short*, std::uint32_t,
+                         const double (&)[4], const ZELK_CubicLimits<short>&, short*)
 {
     return 0;
 }

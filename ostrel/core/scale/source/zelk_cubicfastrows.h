@@ -1,5 +1,5 @@
 // The cubic-convolution rows the engines run: the same results as the rows of zelk_cubicrows.h,
-// byte for byte, with the 8-bit Q12 work done in SSE2 vectors.
+// byte for byte, with the 8-bit Q12 work and the 16-bit height pass done in SSE2 vectors.
 //
 //   cubic_narrow_weights      the width taps' Q12 weights as 16-bit integers, four per column
 //   cubic_width_row_fast      cubic_width_row, vectorised for 1, 3 and 4 channels
@@ -12,6 +12,13 @@
 // The Q12 store then is one rule for both signs: (sum + 2048 - (signed and sum < 0)) >> 12,
 // arithmetic, clamped to [smallest, largest] (for unsigned data smallest is 0, which also gives
 // the 0 of a negative sum); for a negative sum -((2048 - sum) >> 12) = (sum + 2047) >> 12.
+//
+// 16-bit samples with double weights (the default for 16 bits) take the vector height row: two
+// doubles per vector, each sum formed in the scalar row's order by the same IEEE operations
+// (no contraction), so the sums are the scalar ones. Their store, trunc(sum + 0.5) or
+// trunc(sum - 0.5) by the sign of the sum, clamped, equals truncating the half-shifted sum
+// clamped to [smallest, largest] while the sums stay inside 32 bits; weights of at most 1024 in
+// magnitude keep them there (|sum| < 2^29), any other line is left to the scalar row.
 //
 // The vector width row reads whole 16-byte groups from the padded line: 3-channel columns read
 // up to 4 samples past their last tap, so it is told how many samples of the padded line may be
@@ -27,9 +34,14 @@
 
 namespace zelk {
 
-// True for the types the vector rows handle: 8-bit samples with Q12 weights.
+// The types the vector width row handles: 8-bit samples with Q12 weights.
 template <class T, class W>
-inline constexpr bool cubic_vector_rows = sizeof(T) == 1 && std::is_same_v<W, ZELK_Q12>;
+inline constexpr bool cubic_vector_width = sizeof(T) == 1 && std::is_same_v<W, ZELK_Q12>;
+
+// The types the vector height row handles: those, and 16-bit samples with double weights.
+template <class T, class W>
+inline constexpr bool cubic_vector_height = cubic_vector_width<T, W> ||
+                                            (sizeof(T) == 2 && std::is_same_v<W, double>);
 
 // Samples readable past the end of a padded line that let the vector width row do every column.
 inline constexpr std::uint32_t CUBIC_PADDED_SLACK = 16;
@@ -56,6 +68,13 @@ std::uint32_t height_row(const unsigned char* l0, const unsigned char* l1, const
 std::uint32_t height_row(const char* l0, const char* l1, const char* l2, const char* l3,
                          std::uint32_t count, const std::int32_t (&w)[4],
                          const ZELK_CubicLimits<char>& limits, char* out);
+std::uint32_t height_row(const unsigned short* l0, const unsigned short* l1,
+                         const unsigned short* l2, const unsigned short* l3, std::uint32_t count,
+                         const double (&w)[4], const ZELK_CubicLimits<unsigned short>& limits,
+                         unsigned short* out);
+std::uint32_t height_row(const short* l0, const short* l1, const short* l2, const short* l3,
+                         std::uint32_t count, const double (&w)[4],
+                         const ZELK_CubicLimits<short>& limits, short* out);
 
 }  // namespace cubic_vector
 
@@ -66,7 +85,7 @@ void cubic_width_row_fast(const T* padded, std::uint32_t readable, const ZELK_Cu
                           std::uint32_t channels, const ZELK_CubicLimits<T>& limits, T* out)
 {
     std::uint32_t done = 0;
-    if constexpr (cubic_vector_rows<T, W>)
+    if constexpr (cubic_vector_width<T, W>)
         done = cubic_vector::width_row(padded, readable, taps, narrow, out_width, channels, limits,
                                        out);
     cubic_width_row<T, W>(padded, taps + done, out_width - done, channels, limits,
@@ -79,7 +98,7 @@ void cubic_height_row_fast(const T* l0, const T* l1, const T* l2, const T* l3, s
                            T* out)
 {
     std::uint32_t done = 0;
-    if constexpr (cubic_vector_rows<T, W>)
+    if constexpr (cubic_vector_height<T, W>)
         done = cubic_vector::height_row(l0, l1, l2, l3, count, w, limits, out);
     cubic_height_row<T, W>(l0 + done, l1 + done, l2 + done, l3 + done, count - done, w, limits,
                            out + done);

@@ -5,7 +5,9 @@
 // Positions start at r x 0.5 + 1.5 in padded lines and advance by r per output line; the ring
 // holds padded lines n - 1 .. n + 2 for n = trunc(position), reading every input line once and
 // in order and never past the last. The weights are computed once per output line, and each
-// sample is P1 + w0 (P0 - P1) + w2 (P2 - P1) + w3 (P3 - P1). Memory: four lines.
+// sample is P1 + w0 (P0 - P1) + w2 (P2 - P1) + w3 (P3 - P1), by the rows of zelk_cubicfastrows.h
+// (vectors for 8-bit Q12 and 16-bit double work, the bytes of the scalar rows). Memory: four
+// lines.
 #pragma once
 
 #include <cstdint>

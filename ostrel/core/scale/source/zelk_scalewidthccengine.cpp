@@ -42,7 +42,7 @@ bool ZELK_ScaleWidthCCEngine<T, W>::initiate(const ZELK_Header* header, ZELK_Src
     if (taps_ == nullptr)
         return false;
     build_cubic_taps<W>(in_width_, out_width_, channels_, a, taps_);
-    if constexpr (cubic_vector_rows<T, W>) {
+    if constexpr (cubic_vector_width<T, W>) {
         narrow_ =
             new_scale_table<std::int16_t>(manager(), std::uint64_t{out_width_} * 4, HEADER_SITE);
         if (narrow_ == nullptr)

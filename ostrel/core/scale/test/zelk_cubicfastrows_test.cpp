@@ -3,10 +3,12 @@
 // factors up, down and equal, every sample type and weight type, 1 to 5 channels, noise and
 // content of only the extreme values (which makes the sums overshoot and the store clamp), the
 // kernel's own weights for several a and tables of arbitrary weights up to the 16-bit limits and
-// past them (where the vector rows must step aside). Then whole images through ZELK_ScaleCC at
-// sizes where the vector rows do most of the work, against the sample-by-sample reference.
+// past them (where the vector rows must step aside), for double also infinities and NaN. Then whole
+// images through ZELK_ScaleCC at sizes where the vector rows do most of the work, against the
+// sample-by-sample reference.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -23,9 +25,9 @@
 
 namespace {
 
-using zelk_test::first_difference;
 using zelk::ZELK_CubicTap;
 using zelk::ZELK_Q12;
+using zelk_test::first_difference;
 
 template <class T, class W> struct Pass {
     using Sample = T;
@@ -228,32 +230,49 @@ TYPED_TEST(CubicFastRows, HeightRowMatchesScalarRow)
                 }
 }
 
+// Weight sets of each weight type: at and past the limits of the vector rows (16 bits for Q12,
+// a magnitude of 1024 for double), and for double also infinities, NaN and a negative zero.
+template <class W> std::vector<std::array<zelk::ZELK_CubicRaw<W>, 4>> weight_sets()
+{
+    if constexpr (std::is_same_v<W, ZELK_Q12>) {
+        return {{-32768, 0, 32767, -32768},
+                {32767, 0, 32767, 32767},
+                {-32768, 0, -32768, -32768},
+                {0, 0, 0, 0},
+                {32768, 0, 0, 0},
+                {0, 0, -32769, 5},
+                {1 << 24, 0, 1 << 24, -7},
+                {-(1 << 30), 0, 1 << 29, 3}};
+    } else {
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {{-1024.0, 0, 1024.0, -1024.0},
+                {1024.0, 0, 1024.0, 1024.0},
+                {-0.0, 0, 0.5, 0.5},
+                {1.0 / 3.0, 0, -2.0 / 3.0, 0.499999},
+                {1024.5, 0, 0, 0},
+                {0, 0, -3e5, 1.0},
+                {1e300, 0, -1e300, 7.0},
+                {inf, 0, 0, 0},
+                {0, 0, nan, 0}};
+    }
+}
+
 TYPED_TEST(CubicFastRows, HeightRowWithArbitraryWeightsAndLimits)
 {
     using T = typename TypeParam::Sample;
     using W = typename TypeParam::Weight;
-    if constexpr (std::is_same_v<W, ZELK_Q12>) {
-        const std::int32_t sets[][4] = {{-32768, 0, 32767, -32768},
-                                        {32767, 0, 32767, 32767},
-                                        {-32768, 0, -32768, -32768},
-                                        {0, 0, 0, 0},
-                                        {32768, 0, 0, 0},
-                                        {0, 0, -32769, 5},
-                                        {1 << 24, 0, 1 << 24, -7},
-                                        {-(1 << 30), 0, 1 << 29, 3}};
-        const unsigned bits = 8 * sizeof(T);
-        for (const auto& set : sets)
-            for (const unsigned significant : {0u, bits - 2})
-                for (const Content kind : CONTENTS) {
-                    const std::int32_t w[4] = {set[0], set[1], set[2], set[3]};
-                    const auto lines = content<T>(kind, 4 * 67, significant + 11);
-                    const auto limits =
-                        zelk::cubic_limits<T>(bits, significant, !std::is_signed_v<T>);
-                    EXPECT_EQ((compare_height_row<T, W>(lines, 67, w, limits)), "")
-                        << type_name<T>() << ", weights " << w[0] << " " << w[2] << " " << w[3]
-                        << ", significant " << significant << ", " << name_of(kind);
-                }
-    }
+    const unsigned bits = 8 * sizeof(T);
+    for (const auto& set : weight_sets<W>())
+        for (const unsigned significant : {0u, bits - 2})
+            for (const Content kind : CONTENTS) {
+                const zelk::ZELK_CubicRaw<W> w[4] = {set[0], set[1], set[2], set[3]};
+                const auto lines = content<T>(kind, 4 * 67, significant + 11);
+                const auto limits = zelk::cubic_limits<T>(bits, significant, !std::is_signed_v<T>);
+                EXPECT_EQ((compare_height_row<T, W>(lines, 67, w, limits)), "")
+                    << type_name<T>() << ", weights " << w[0] << " " << w[2] << " " << w[3]
+                    << ", significant " << significant << ", " << name_of(kind);
+            }
 }
 
 // Whole images through the pipeline at sizes where the vector rows do most of the work, up,
