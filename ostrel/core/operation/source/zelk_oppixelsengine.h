@@ -1,0 +1,51 @@
+// ZELK_OpPixelsEngine: the common base of the pixel operator engines, which combine an operand
+// image (and, for the masked overwrite, a mask) into a base image. Inputs are, in this order,
+// 0 base, 1 operand, 2 mask; the output has the base's header.
+//
+// Every step makes one output line: the next base line is copied into the output block and,
+// on the lines the operand covers, the derived engine combines the operand line into it
+// (combine_line). The front ends have cut the operand and the mask so that they lie wholly
+// inside the base from (x, y) with x, y >= 0, so every operand line is read once, in order.
+//
+// Inputs 0 and 1 must agree in colour type, bits, channels and data type, be raw and have no
+// palette (their sizes may differ); a mask must be raw u_integer of the operand's bits,
+// channels, width and height.
+#pragma once
+
+#include <cstdint>
+
+#include "zelk_multiinputprocessengine.h"
+
+namespace zelk {
+
+class ZELK_OpPixelsEngine : public ZELK_MultiInputProcessEngine {
+public:
+    using ZELK_MultiInputProcessEngine::ZELK_MultiInputProcessEngine;
+
+    using ZELK_MultiInputProcessEngine::initiate;
+    bool initiate(const ZELK_Vector<const ZELK_Header*>& headers,
+                  const ZELK_Vector<ZELK_SrcBuffer*>& srcs, ZELK_DstBuffer* dst) override;
+
+    bool execute() override;
+
+    // Whether the inputs agree as described above.
+    static bool accepts(const ZELK_Vector<const ZELK_Header*>& headers);
+
+protected:
+    // Records the rows the operand covers: first line y, last line min(base height, y + operand
+    // height) - 1.
+    void set_lines(std::uint32_t y);
+    // Combines the next operand line (and mask line) into out, which holds the base line.
+    virtual bool combine_line(unsigned char* out) = 0;
+
+    std::uint32_t line_bytes() const { return line_bytes_; }
+
+private:
+    std::uint32_t line_bytes_ = 0;
+    std::uint32_t line_counter_ = 0;
+    std::uint32_t first_line_ = 0;
+    std::uint32_t last_line_ = 0;
+    bool covers_ = false;
+};
+
+}  // namespace zelk
