@@ -1,0 +1,45 @@
+// imageprocessing_chain.h - the pieces of the scan post-processing chain that are worked out
+// from the call's parameters alone: the brightness and contrast curve, the edge-erase layout and
+// the rotation angle. The chain itself is postProcessingChain (ostrel_jobs.h).
+#pragma once
+
+#include <cstdint>
+
+#include "ostrel.h"
+
+namespace ostrel {
+
+inline constexpr std::uint32_t BRIGHTNESS_CONTRAST_TABLE = 768;
+
+// The brightness and contrast curve for contrast step C and brightness step B, the same 256
+// entries three times (one block per channel). With a = clamp(C / 100 x 45, -45, 45),
+// e = tan(45 + a degrees) and h = (1 - e) x 179.5, entry i is h + e x (i + B) for C >= 0 and
+// h + e x i + B for C < 0, cut to 0 .. 255 and truncated.
+void brightnessContrastTable(std::int16_t contrast, std::int16_t brightness, unsigned char* table);
+
+// Where the edge erase keeps the image: two boxes of boxWidth x boxHeight pixels, the first
+// from (left, top), the second from (left, secondTop); everything else becomes white. The
+// margins are in pixels as the erase uses them (the sums are unsigned 32-bit).
+struct EdgeEraseLayout {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::int32_t centre = 0;
+    std::uint32_t boxWidth = 0;
+    std::uint32_t boxHeight = 0;
+    std::int32_t secondTop = 0;
+};
+
+// Whether any of the five margins is non-zero.
+bool hasEdgeErase(const ScanImageParams& params);
+// A margin in millimetres as pixels at dstResolution, truncated toward zero.
+std::int32_t marginPixels(std::int32_t millimetres, std::int32_t dstResolution);
+// The layout on an image of width x height.
+EdgeEraseLayout edgeEraseLayout(const ScanImageParams& params, std::uint32_t width,
+                                std::uint32_t height);
+
+// The angle given to the rotation: rotation, with 90 and 270 exchanged when mirror is 0.
+std::int32_t rotationAngle(std::int32_t rotation, std::int32_t mirror);
+
+}  // namespace ostrel
