@@ -118,6 +118,27 @@ TEST_F(JobTest, ImageProcessingWithTheLibraryChainFailsCleanly)
     EXPECT_TRUE(page.untouched());
 }
 
+TEST_F(JobTest, ImageProcessingSelectsTheChainTablesOfTheCall)
+{
+    struct Case {
+        std::int32_t resolution, bits, samples, diffusion;
+        std::uint32_t resolutionClass, tableType;
+    };
+    for (const Case c :
+         {Case{239, 1, 1, 0, 0, 0}, Case{300, 1, 1, 1, 1, 1}, Case{600, 8, 1, 0, 3, 4},
+          Case{601, 8, 3, 0, 4, 5}, Case{-1, 16, 1, 0, 4, 5}}) {
+        ostrel::CImageProcessor wrapper;
+        ScanImageParams p = page.params();
+        p.srcResolution = c.resolution;
+        p.dstBitsPerSample = c.bits;
+        p.dstSamplesPerPixel = c.samples;
+        p.errorDiffusion = c.diffusion;
+        ostrel::imageProcessingJob(manager(), wrapper, p, passChain);
+        EXPECT_EQ(wrapper.resolutionClass, c.resolutionClass) << c.resolution << " dpi";
+        EXPECT_EQ(wrapper.tableType, c.tableType) << c.bits << " x " << c.samples;
+    }
+}
+
 TEST_F(JobTest, ImageProcessingOfAnUnknownDepthFailsAtTheSource)
 {
     ostrel::CImageProcessor wrapper;
