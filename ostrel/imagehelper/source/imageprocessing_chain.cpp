@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "zelk_branch.h"
+#include "zelk_engine.h"
+#include "zelk_header.h"
 #include "zelk_numeric.h"
+#include "zelk_or.h"
+#include "zelk_overwrite.h"
 
 namespace ostrel {
 
@@ -67,6 +72,32 @@ EdgeEraseLayout edgeEraseLayout(const ScanImageParams& params, std::uint32_t wid
     layout.boxHeight = (height - (down < height - 1 ? down : height - 1)) / 2;
     layout.secondTop = static_cast<std::int32_t>((height + u(layout.centre)) / 2);
     return layout;
+}
+
+zelk::ZELK_Engine* eraseEdges(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* image,
+                              const EdgeEraseLayout& layout, ConstantImage constant)
+{
+    zelk::ZELK_Header header(manager);
+    if (!header.copy(*image->header()))
+        return nullptr;
+    zelk::ZELK_Engine* mask = constant(manager, header, 255);
+    if (mask != nullptr && layout.boxWidth != 0 && layout.boxHeight != 0) {
+        header.width = layout.boxWidth;
+        header.height = layout.boxHeight;
+        zelk::ZELK_Engine* box = constant(manager, header, 0);
+        zelk::ZELK_Vector<zelk::ZELK_Engine*> boxes(manager);
+        if (box != nullptr)
+            boxes = zelk::ZELK_Branch(manager).engine(box, 2);
+        if (boxes.size() != 2)
+            return nullptr;
+        zelk::ZELK_Overwrite overwrite(manager);
+        mask = overwrite.engine(mask, boxes[0], layout.left, layout.top);
+        if (mask != nullptr)
+            mask = overwrite.engine(mask, boxes[1], layout.left, layout.secondTop);
+    }
+    if (mask == nullptr)
+        return nullptr;
+    return zelk::ZELK_Or(manager).engine(image, mask, 0, 0);
 }
 
 std::int32_t rotationAngle(std::int32_t rotation, std::int32_t mirror)

@@ -7,6 +7,12 @@
 
 #include "ostrel.h"
 
+namespace zelk {
+class ZELK_Engine;
+class ZELK_Header;
+class ZELK_Manager;
+}  // namespace zelk
+
 namespace ostrel {
 
 inline constexpr std::uint32_t BRIGHTNESS_CONTRAST_TABLE = 768;
@@ -38,6 +44,16 @@ std::int32_t marginPixels(std::int32_t millimetres, std::int32_t dstResolution);
 // The layout on an image of width x height.
 EdgeEraseLayout edgeEraseLayout(const ScanImageParams& params, std::uint32_t width,
                                 std::uint32_t height);
+
+// A constant image of the header with every channel value (255: white, 0: black), or null.
+using ConstantImage = zelk::ZELK_Engine* (*)(zelk::ZELK_Manager* manager,
+                                             const zelk::ZELK_Header& header, std::uint32_t value);
+
+// The image with everything outside the layout's two boxes made white: a white mask of the
+// image's header with the two boxes overwritten black (the box image branched in two), ORed
+// into the image. Null when a stage cannot be built.
+zelk::ZELK_Engine* eraseEdges(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* image,
+                              const EdgeEraseLayout& layout, ConstantImage constant);
 
 // The angle given to the rotation: rotation, with 90 and 270 exchanged when mirror is 0.
 std::int32_t rotationAngle(std::int32_t rotation, std::int32_t mirror);
