@@ -1,0 +1,391 @@
+// The general conversion route and the multi-bit routes of the front end: every pair of the
+// eight sample types against a naive reference of the store rule, with extreme values (bounds,
+// NaN, infinities), the three loops, hand-worked values, the refusals with their reports and an
+// allocation-failure sweep.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "zelk_convertdatatype.h"
+#include "zelk_convertdatatype8xnbits.h"
+#include "zelk_convertdatatype8xnbitsengine_templ.h"
+#include "zelk_expectreport.h"
+#include "zelk_header.h"
+#include "zelk_sampletest.h"
+#include "zelk_sampletype.h"
+#include "zelk_shiftdatanlengine.h"
+#include "zelk_shiftdatawlengine.h"
+#include "zelk_status.h"
+#include "zelk_testengines.h"
+
+namespace {
+
+using zelk::ZELK_DataType;
+using zelk::ZELK_Status;
+using zelk_test::TestImage;
+
+constexpr double EPS = 2.220446049250313e-16;
+
+// The store rule written out: NaN by its column, the bounds, then the rounding.
+template <class Dst> Dst reference_store(double v)
+{
+    using L = std::numeric_limits<Dst>;
+    if (std::isnan(v)) {
+        if constexpr (std::is_floating_point_v<Dst>)
+            return L::quiet_NaN();
+        else
+            return std::is_same_v<Dst, int> ? L::min() : Dst(0);
+    }
+    const double hi = static_cast<double>(L::max());
+    const double lo = std::is_floating_point_v<Dst> ? -hi : static_cast<double>(L::min());
+    if (v < lo)
+        return static_cast<Dst>(lo);
+    if (v > hi)
+        return static_cast<Dst>(hi);
+    if constexpr (std::is_floating_point_v<Dst>)
+        return static_cast<Dst>(v);
+    else if constexpr (std::is_unsigned_v<Dst>)
+        return static_cast<Dst>(std::trunc(v + 0.5));
+    else
+        return static_cast<Dst>(v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
+}
+
+// v by the three loops of the general route.
+double reference_value(double x, double scale, double offset)
+{
+    if (std::fabs(scale - 1.0) <= EPS)
+        return x + offset;
+    if (std::fabs(offset) <= EPS)
+        return x * scale;
+    return x * scale + offset;
+}
+
+template <class Src, class Dst>
+std::vector<Dst> reference(const std::vector<Src>& in, double scale, double offset)
+{
+    std::vector<Dst> out;
+    for (Src x : in)
+        out.push_back(reference_store<Dst>(reference_value(static_cast<double>(x), scale, offset)));
+    return out;
+}
+
+template <class Src, class Dst>
+void expect_converted(const zelk_test::PipelineResult& r, const std::vector<Src>& in,
+                      const std::vector<Dst>& want, double scale, double offset, const char* what)
+{
+    const auto got = zelk_test::samples_of<Dst>(r.bytes);
+    const long at = zelk_test::first_difference(got, want);
+    EXPECT_EQ(r.status, ZELK_Status::SUCCESS) << what << " " << r.function << " " << r.line;
+    EXPECT_EQ(at, -1) << what << " " << zelk_test::type_name<Src>() << " -> "
+                      << zelk_test::type_name<Dst>() << " scale " << scale << " offset " << offset
+                      << ", 5 x 3 x 3, sample " << at << " (" << +in[at < 0 ? 0 : at] << "): got "
+                      << +(at >= 0 && at < long(got.size()) ? got[at] : Dst(0)) << " want "
+                      << +(at >= 0 && at < long(want.size()) ? want[at] : Dst(0));
+    EXPECT_EQ(r.leaked, 0u);
+}
+
+struct Factors {
+    double scale;
+    double offset;
+};
+
+// Each loop, powers of two (the shift route of the front end), rescalings between depths,
+// negative scales and values that pass every bound.
+const Factors factors[] = {
+    {1.0, 0.0},         {1.0, -128.0},        {1.0 + 1.0 / (1ull << 53), 0.25},
+    {2.0, 0.0},         {0.5, 0.0},           {0.25, 0.0},
+    {256.0, 0.0},       {1.0 / 256, 0.0},     {65536.0, 0.0},
+    {1.0 / 65536, 0.0}, {2147483648.0, 0.0},  {1.0 / 2147483648.0, 0.0},
+    {-1.5, 0.25},       {255.0 / 65535, 0.0}, {1e-3, 7.5},
+    {3e38, 0.0},        {-1.0, 0.0},          {0.0, 3.5},
+};
+
+template <class T> class ConvertDataType8xNbits : public ::testing::Test {
+};
+using Sources =
+    ::testing::Types<unsigned char, char, unsigned short, short, unsigned int, int, float, double>;
+TYPED_TEST_SUITE(ConvertDataType8xNbits, Sources);
+
+TYPED_TEST(ConvertDataType8xNbits, EveryTargetMatchesTheStoreRule)
+{
+    using Src = TypeParam;
+    const std::vector<Src> in = zelk_test::test_samples<Src>(45, 3);
+    const TestImage image = zelk_test::sample_image(5, 3, 3, in);
+    zelk_test::for_each_type<zelk::ZELK_SampleTypes>([&](auto tag) {
+        using Dst = typename decltype(tag)::type;
+        const ZELK_DataType* type = zelk_test::data_type_of<Dst>();
+        const std::uint16_t bits = zelk_test::bits_of<Dst>();
+        for (const Factors& f : factors) {
+            const auto want = reference<Src, Dst>(in, f.scale, f.offset);
+            const auto r = zelk_test::run_pipeline(image, [&](auto* m, auto* input) {
+                return zelk::ZELK_ConvertDataType8xNbits(m).engine(input, type, bits, f.scale,
+                                                                   f.offset);
+            });
+            expect_converted(r, in, want, f.scale, f.offset, "general route");
+            EXPECT_EQ(r.width, 5u);
+        }
+    });
+}
+
+// The front end reaches the same values by whatever route it takes (general, or a shift for
+// integer pairs and powers of two), and hands back the input when nothing changes.
+TYPED_TEST(ConvertDataType8xNbits, FrontEndGivesTheSameValuesOnEveryRoute)
+{
+    using Src = TypeParam;
+    const std::vector<Src> in = zelk_test::test_samples<Src>(45, 4);
+    const TestImage image = zelk_test::sample_image(5, 3, 3, in);
+    zelk_test::for_each_type<zelk::ZELK_SampleTypes>([&](auto tag) {
+        using Dst = typename decltype(tag)::type;
+        const ZELK_DataType* type = zelk_test::data_type_of<Dst>();
+        const std::uint16_t bits = zelk_test::bits_of<Dst>();
+        for (const Factors& f : factors) {
+            const auto r = zelk_test::run_pipeline(image, [&](auto* m, auto* input) {
+                return zelk::ZELK_ConvertDataType(m).engine(input, type, bits, f.scale, f.offset);
+            });
+            const bool unchanged = std::is_same_v<Src, Dst> && f.scale == 1.0 && f.offset == 0.0;
+            EXPECT_EQ(r.same_engine, unchanged)
+                << zelk_test::type_name<Src>() << " -> " << zelk_test::type_name<Dst>();
+            if (unchanged)
+                EXPECT_EQ(r.bytes, image.bytes);  // the input as it is, infinities included
+            else
+                expect_converted(r, in, reference<Src, Dst>(in, f.scale, f.offset), f.scale,
+                                 f.offset, "front end");
+        }
+    });
+}
+
+template <class Src, class Dst>
+std::vector<Dst> convert(const std::vector<Src>& in, double scale, double offset)
+{
+    const auto r = zelk_test::run_pipeline(
+        zelk_test::sample_image(static_cast<std::uint32_t>(in.size()), 1, 1, in),
+        [&](auto* m, auto* input) {
+            return zelk::ZELK_ConvertDataType8xNbits(m).engine(
+                input, zelk_test::data_type_of<Dst>(), zelk_test::bits_of<Dst>(), scale, offset);
+        });
+    EXPECT_EQ(r.status, ZELK_Status::SUCCESS);
+    return zelk_test::samples_of<Dst>(r.bytes);
+}
+
+TEST(ConvertDataType8xNbits, HandWorkedValues)
+{
+    using UC = unsigned char;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ((convert<UC, UC>({100, 128}, 2, 0)), (std::vector<UC>{200, 255}));
+    EXPECT_EQ((convert<UC, char>({0, 255}, 1, -128)), (std::vector<char>{-128, 127}));
+    EXPECT_EQ((convert<short, UC>({-3, 5}, 0.5, 0)), (std::vector<UC>{0, 3}));
+    EXPECT_EQ((convert<short, char>({-5, 5}, 0.5, 0)), (std::vector<char>{-3, 3}));
+    EXPECT_EQ((convert<double, UC>({254.5, 254.49, nan, inf}, 1, 0)),
+              (std::vector<UC>{255, 254, 0, 255}));
+    EXPECT_EQ((convert<double, int>({nan, 2147483647.6}, 1, 0)),
+              (std::vector<int>{-2147483647 - 1, 2147483647}));
+    const auto f = convert<double, float>({1e39, -inf, nan}, 2, 0);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0], 3.4028234663852886e38f);
+    EXPECT_EQ(f[1], -3.4028234663852886e38f);
+    EXPECT_TRUE(std::isnan(f[2]));
+    EXPECT_EQ((convert<double, double>({1.7976931348623157e308, inf}, 2, 0)),
+              (std::vector<double>{1.7976931348623157e308, 1.7976931348623157e308}));
+    EXPECT_EQ((convert<unsigned int, unsigned int>({4294967295u}, 1, 0.4)),
+              (std::vector<unsigned int>{4294967295u}));
+    EXPECT_EQ((convert<unsigned int, double>({0xFFFFFFFFu}, 1, 0)),
+              (std::vector<double>{4294967295.0}));
+    // 1 + 2^-53 is not applied: the first loop adds the offset only.
+    EXPECT_EQ((convert<double, double>({3.0}, 1.0 + 1.0 / (1ull << 52) / 2, 0.5)),
+              (std::vector<double>{3.5}));
+    EXPECT_EQ((convert<float, double>({-0.0f, 1e-45f}, -1, 0)),
+              (std::vector<double>{0.0, -1.401298464324817e-45}));
+}
+
+TEST(ConvertDataType8xNbits, ChannelsAndWidthGiveTheSamplesOfALine)
+{
+    const std::vector<unsigned char> in{1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                        10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const auto r =
+        zelk_test::run_pipeline(zelk_test::sample_image(3, 2, 3, in), [](auto* m, auto* input) {
+            return zelk::ZELK_ConvertDataType8xNbits(m).engine(input, ZELK_DataType::u_integer, 16,
+                                                               3, 1);
+        });
+    std::vector<unsigned short> want;
+    for (unsigned char x : in)
+        want.push_back(static_cast<unsigned short>(x * 3 + 1));
+    EXPECT_EQ(zelk_test::samples_of<unsigned short>(r.bytes), want);
+    EXPECT_EQ(r.width, 3u);
+    EXPECT_EQ(r.height, 2u);
+}
+
+TEST(ConvertDataType, UnchangedWithinTheTolerance)
+{
+    const TestImage image = zelk_test::sample_image<short>(2, 1, 1, {-7, 9});
+    auto run = [&](double scale, double offset) {
+        return zelk_test::run_pipeline(image, [&](auto* m, auto* input) {
+            return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::s_integer, 16, scale,
+                                                        offset);
+        });
+    };
+    EXPECT_TRUE(run(1.0 + EPS, 1e-17).same_engine);
+    EXPECT_TRUE(run(1.0, -EPS).same_engine);
+    const auto moved = run(1.0 + 2 * EPS, 0.0);
+    EXPECT_FALSE(moved.same_engine);
+    EXPECT_EQ(moved.bytes, image.bytes);
+    EXPECT_FALSE(run(1.0, 0.5).same_engine);
+    EXPECT_FALSE(run(std::nan(""), 0.0).same_engine);
+    // A null target type is the source's own type.
+    const auto own = zelk_test::run_pipeline(image, [&](auto* m, auto* input) {
+        return zelk::ZELK_ConvertDataType(m).engine(input, nullptr, 16, 1.0, 0.0);
+    });
+    EXPECT_TRUE(own.same_engine);
+    const auto doubled = zelk_test::run_pipeline(image, [&](auto* m, auto* input) {
+        return zelk::ZELK_ConvertDataType(m).engine(input, nullptr, 16, 2.0, 0.0);
+    });
+    EXPECT_EQ(zelk_test::samples_of<short>(doubled.bytes), (std::vector<short>{-14, 18}));
+}
+
+struct Refusal {
+    const char* what;
+    const ZELK_DataType* src_type;
+    std::uint16_t src_bits;
+    bool palette;
+    std::uint16_t dst_bits;
+    int line;
+};
+
+TEST(ConvertDataType8xNbits, RefusalsReportTheirSite)
+{
+    const Refusal cases[] = {
+        {"palette", ZELK_DataType::u_integer, 8, true, 16, 103},
+        {"4-bit source", ZELK_DataType::u_integer, 4, false, 8, 103},
+        {"2-bit source", ZELK_DataType::u_integer, 2, false, 64, 103},
+        {"12-bit target", ZELK_DataType::u_integer, 8, false, 12, 110},
+        {"1-bit target", ZELK_DataType::s_integer, 16, false, 1, 110},
+    };
+    for (const Refusal& c : cases) {
+        TestImage image{8, 2, 1, c.src_bits, std::vector<unsigned char>(2 * c.src_bits, 3)};
+        image.data_type = c.src_type;
+        const auto r = zelk_test::run_pipeline(image, [&](auto* m, zelk::ZELK_Engine* input) {
+            if (c.palette)
+                zelk_test::give_palette(input);
+            return zelk::ZELK_ConvertDataType8xNbits(m).engine(input, ZELK_DataType::u_integer,
+                                                               c.dst_bits, 2.5, 0.0);
+        });
+        EXPECT_FALSE(r.built) << c.what;
+        EXPECT_EQ(r.status, ZELK_Status::ERROR_UNSUPPORTED) << c.what;
+        EXPECT_EQ(r.function, "ZELK_ConvertDataType8xNbitsEngine::initiate()") << c.what;
+        EXPECT_EQ(r.file, "zelk_convertdatatype8xnbitsengine_templ") << c.what;
+        EXPECT_EQ(r.line, c.line) << c.what;
+        EXPECT_EQ(r.leaked, 0u) << c.what;
+    }
+}
+
+TEST(ConvertDataType, NullInputIsRefused)
+{
+    zelk_test::expect_null_refused(
+        [](auto* m) {
+            return zelk::ZELK_ConvertDataType(m).engine(nullptr, ZELK_DataType::u_integer, 8, 2, 0);
+        },
+        "ZELK_ConvertDataType::engine()", "zelk_convertdatatype", 68);
+    zelk_test::expect_null_refused(
+        [](auto* m) {
+            return zelk::ZELK_ConvertDataType8xNbits(m).engine(nullptr, ZELK_DataType::u_integer, 8,
+                                                               2, 0);
+        },
+        "ZELK_ConvertDataType8xNbits::engine()", "zelk_convertdatatype8xnbits", 58);
+}
+
+TEST(ConvertDataType, AllocationFailuresLeaveNothingBehind)
+{
+    const std::vector<float> in = zelk_test::test_samples<float>(36, 11);
+    const TestImage image = zelk_test::sample_image(6, 3, 2, in);
+    zelk_test::expect_clean_failures(
+        image,
+        [](auto* m, auto* input) {
+            return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::s_integer, 16, 0.75,
+                                                        -3.0);
+        },
+        zelk_test::bytes_of(reference<float, short>(in, 0.75, -3.0)));
+}
+
+}  // namespace
+
+namespace {
+
+enum class Route { Input, ShiftNL, ShiftWL, General, Other, None };
+
+template <class Src, class Dst> Route route_of(zelk::ZELK_Engine* input, zelk::ZELK_Engine* out)
+{
+    if (out == nullptr)
+        return Route::None;
+    if (out == input)
+        return Route::Input;
+    if (dynamic_cast<zelk::ZELK_ShiftDataNLEngine<Src, Dst>*>(out) != nullptr)
+        return Route::ShiftNL;
+    if (dynamic_cast<zelk::ZELK_ShiftDataWLEngine<Src, Dst>*>(out) != nullptr)
+        return Route::ShiftWL;
+    if (dynamic_cast<zelk::ZELK_ConvertDataType8xNbitsEngine<Src, Dst>*>(out) != nullptr)
+        return Route::General;
+    return Route::Other;
+}
+
+// The route the front end takes for w x h samples of Src into Dst, and the values it gives.
+template <class Src, class Dst>
+Route route(std::uint32_t w, std::uint32_t h, double scale, double offset,
+            std::vector<Dst>* values = nullptr)
+{
+    std::vector<Src> in(std::size_t{w} * h);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = static_cast<Src>(i * 37);
+    Route taken = Route::None;
+    const auto r =
+        zelk_test::run_pipeline(zelk_test::sample_image(w, h, 1, in), [&](auto* m, auto* input) {
+            zelk::ZELK_Engine* out = zelk::ZELK_ConvertDataType(m).engine(
+                input, zelk_test::data_type_of<Dst>(), zelk_test::bits_of<Dst>(), scale, offset);
+            taken = route_of<Src, Dst>(input, out);
+            return out;
+        });
+    EXPECT_EQ(r.status, ZELK_Status::SUCCESS);
+    if (values != nullptr)
+        *values = zelk_test::samples_of<Dst>(r.bytes);
+    return taken;
+}
+
+using UC = unsigned char;
+using US = unsigned short;
+
+TEST(ConvertDataTypeRoutes, ShiftRouteForIntegerPowersOfTwo)
+{
+    EXPECT_EQ((route<UC, UC>(16, 16, 2, 0)), Route::ShiftWL);
+    EXPECT_EQ((route<US, UC>(256, 256, 1.0 / 256, 0)), Route::ShiftWL);
+    EXPECT_EQ((route<UC, US>(16, 16, 256, 0)), Route::ShiftNL);
+    EXPECT_EQ((route<UC, US>(16, 16, 512, 0)), Route::ShiftWL);
+    EXPECT_EQ((route<UC, unsigned int>(16, 16, 16777216.0, 0)), Route::ShiftNL);
+    EXPECT_EQ((route<short, US>(16, 16, 2, 0)), Route::ShiftWL);
+    EXPECT_EQ((route<int, short>(4, 4, 1.0 / 65536, 0)), Route::ShiftWL);
+    EXPECT_EQ((route<int, short>(4, 4, 1.0 / 131072, 0)), Route::ShiftNL);
+    // Unsigned to signed of one width, halved: 255 rounds to 128, so the shift saturates.
+    EXPECT_EQ((route<UC, char>(16, 16, 0.5, 0)), Route::ShiftWL);
+    // 4 - 2^-51 counts as 2^2.
+    std::vector<US> values;
+    EXPECT_EQ((route<UC, US>(4, 4, 4.0 - 2 * EPS * 2, 0, &values)), Route::ShiftNL);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values[i], static_cast<UC>(i * 37) * 4) << i;
+}
+
+TEST(ConvertDataTypeRoutes, GeneralRouteOtherwise)
+{
+    EXPECT_EQ((route<UC, US>(4, 4, 0, 0)), Route::General);
+    EXPECT_EQ((route<UC, US>(4, 4, -2, 0)), Route::General);
+    EXPECT_EQ((route<UC, US>(4, 4, 2, 1)), Route::General);
+    EXPECT_EQ((route<UC, US>(4, 4, 3, 0)), Route::General);
+    EXPECT_EQ((route<UC, US>(4, 4, std::nan(""), 0)), Route::General);
+    EXPECT_EQ((route<UC, US>(4, 4, 4294967296.0, 0)), Route::General);  // 2^32
+    EXPECT_EQ((route<float, short>(4, 4, 2, 0)), Route::General);
+    EXPECT_EQ((route<short, float>(4, 4, 2, 0)), Route::General);
+    EXPECT_EQ((route<short, short>(4, 4, 1, 0)), Route::Input);
+}
+
+}  // namespace
