@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "zelk_convert1to8xnbits.h"
 #include "zelk_convertdatatype8xnbits.h"
+#include "zelk_convertdatatypefrom1bit.h"
+#include "zelk_convertdatatypeto1bit.h"
 #include "zelk_engine.h"
 #include "zelk_header.h"
 #include "zelk_numeric.h"
@@ -97,7 +100,15 @@ ZELK_Engine* ZELK_ConvertDataType::engine(ZELK_Engine* input, const ZELK_DataTyp
     if (type == source->data_type() && bits == source->bits_per_sample &&
         std::fabs(scale - 1.0) <= DOUBLE_TOLERANCE && is_near_value(offset, 0.0))
         return input;
-    if (source->bits_per_sample != 1 && bits != 1 && shift_test(*source, type, bits, scale, offset))
+    if (source->bits_per_sample == 1) {
+        if (bits != 1 && expansion_test(*source, type, bits, scale, offset))
+            return ZELK_Convert1To8xNBits(manager()).engine(input, type, bits, clear_value_,
+                                                            set_value_);
+        return ZELK_ConvertDataTypeFrom1bit(manager()).engine(input, type, bits, scale, offset);
+    }
+    if (bits == 1)
+        return ZELK_ConvertDataTypeTo1bit(manager()).engine(input, type, scale, offset);
+    if (shift_test(*source, type, bits, scale, offset))
         return ZELK_ShiftData(manager()).engine(input, type, bits, shift_, overflow_);
     return ZELK_ConvertDataType8xNbits(manager()).engine(input, type, bits, scale, offset);
 }

@@ -30,30 +30,6 @@ using zelk_test::TestImage;
 
 constexpr double EPS = 2.220446049250313e-16;
 
-// The store rule written out: NaN by its column, the bounds, then the rounding.
-template <class Dst> Dst reference_store(double v)
-{
-    using L = std::numeric_limits<Dst>;
-    if (std::isnan(v)) {
-        if constexpr (std::is_floating_point_v<Dst>)
-            return L::quiet_NaN();
-        else
-            return std::is_same_v<Dst, int> ? L::min() : Dst(0);
-    }
-    const double hi = static_cast<double>(L::max());
-    const double lo = std::is_floating_point_v<Dst> ? -hi : static_cast<double>(L::min());
-    if (v < lo)
-        return static_cast<Dst>(lo);
-    if (v > hi)
-        return static_cast<Dst>(hi);
-    if constexpr (std::is_floating_point_v<Dst>)
-        return static_cast<Dst>(v);
-    else if constexpr (std::is_unsigned_v<Dst>)
-        return static_cast<Dst>(std::trunc(v + 0.5));
-    else
-        return static_cast<Dst>(v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
-}
-
 // v by the three loops of the general route.
 double reference_value(double x, double scale, double offset)
 {
@@ -69,7 +45,8 @@ std::vector<Dst> reference(const std::vector<Src>& in, double scale, double offs
 {
     std::vector<Dst> out;
     for (Src x : in)
-        out.push_back(reference_store<Dst>(reference_value(static_cast<double>(x), scale, offset)));
+        out.push_back(zelk_test::reference_store<Dst>(
+            reference_value(static_cast<double>(x), scale, offset)));
     return out;
 }
 
@@ -273,12 +250,9 @@ TEST(ConvertDataType8xNbits, RefusalsReportTheirSite)
             return zelk::ZELK_ConvertDataType8xNbits(m).engine(input, ZELK_DataType::u_integer,
                                                                c.dst_bits, 2.5, 0.0);
         });
-        EXPECT_FALSE(r.built) << c.what;
-        EXPECT_EQ(r.status, ZELK_Status::ERROR_UNSUPPORTED) << c.what;
-        EXPECT_EQ(r.function, "ZELK_ConvertDataType8xNbitsEngine::initiate()") << c.what;
-        EXPECT_EQ(r.file, "zelk_convertdatatype8xnbitsengine_templ") << c.what;
-        EXPECT_EQ(r.line, c.line) << c.what;
-        EXPECT_EQ(r.leaked, 0u) << c.what;
+        zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED,
+                                  "ZELK_ConvertDataType8xNbitsEngine::initiate()",
+                                  "zelk_convertdatatype8xnbitsengine_templ", c.line, c.what);
     }
 }
 

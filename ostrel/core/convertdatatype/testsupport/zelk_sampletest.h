@@ -140,6 +140,30 @@ template <class T> std::vector<T> test_samples(std::size_t count, std::uint32_t 
     return v;
 }
 
+// The store rule written out: NaN by its column, the bounds, then the rounding.
+template <class Dst> Dst reference_store(double v)
+{
+    using L = std::numeric_limits<Dst>;
+    if (std::isnan(v)) {
+        if constexpr (std::is_floating_point_v<Dst>)
+            return L::quiet_NaN();
+        else
+            return std::is_same_v<Dst, int> ? L::min() : Dst(0);
+    }
+    const double hi = static_cast<double>(L::max());
+    const double lo = std::is_floating_point_v<Dst> ? -hi : static_cast<double>(L::min());
+    if (v < lo)
+        return static_cast<Dst>(lo);
+    if (v > hi)
+        return static_cast<Dst>(hi);
+    if constexpr (std::is_floating_point_v<Dst>)
+        return static_cast<Dst>(v);
+    else if constexpr (std::is_unsigned_v<Dst>)
+        return static_cast<Dst>(std::trunc(v + 0.5));
+    else
+        return static_cast<Dst>(v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
+}
+
 // Two samples are the same: equal bits for NaN, equal values otherwise.
 template <class T> bool same_sample(T a, T b)
 {
@@ -182,6 +206,18 @@ inline void expect_clean_failures(const TestImage& image, const BuildStage& stag
     }
     EXPECT_TRUE(completed);
     EXPECT_GT(failures, 0u);
+}
+
+// The run built nothing and ended with the report at the site, leaving nothing behind.
+inline void expect_refused(const PipelineResult& r, std::uint32_t code, const char* function,
+                           const char* file, int line, const char* what)
+{
+    EXPECT_FALSE(r.built) << what;
+    EXPECT_EQ(r.status, code) << what;
+    EXPECT_EQ(r.function, function) << what;
+    EXPECT_EQ(r.file, file) << what;
+    EXPECT_EQ(r.line, line) << what;
+    EXPECT_EQ(r.leaked, 0u) << what;
 }
 
 // The source's header gets a palette of two grey entries, as a palette image would carry.

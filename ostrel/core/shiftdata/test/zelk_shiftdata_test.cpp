@@ -271,12 +271,7 @@ TEST(ShiftData, RefusalsReportTheirSite)
             return zelk::ZELK_ShiftData(m).engine(input, c.dst_type, c.dst_bits,
                                                   static_cast<std::int16_t>(c.shift), c.limit);
         });
-        EXPECT_FALSE(r.built) << c.what;
-        EXPECT_EQ(r.status, c.code) << c.what;
-        EXPECT_EQ(r.function, c.function) << c.what;
-        EXPECT_EQ(r.file, c.file) << c.what;
-        EXPECT_EQ(r.line, c.line) << c.what;
-        EXPECT_EQ(r.leaked, 0u) << c.what;
+        zelk_test::expect_refused(r, c.code, c.function, c.file, c.line, c.what);
     }
 }
 
