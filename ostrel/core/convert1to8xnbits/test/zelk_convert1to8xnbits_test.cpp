@@ -166,3 +166,17 @@ TEST(Convert1To8xNBits, AllocationFailuresLeaveNothingBehind)
 }
 
 }  // namespace
+
+namespace {
+
+// An output line that leaves 32 bits is refused instead of wrapping into a short block.
+TEST(Convert1To8xNBits, OutputLinesBeyondThirtyTwoBitsAreRefused)
+{
+    TestImage image{0xFFFFFFFFu, 1, 3, 1, {}};
+    const auto r = expand(image, ZELK_DataType::u_integer, 8, 0, 255);
+    zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED,
+                              "ZELK_Convert1To8xNBitsEngine::initiate()",
+                              "zelk_convert1to8xnbitsengine", 183, "3 x 0xFFFFFFFF bytes");
+}
+
+}  // namespace

@@ -320,3 +320,20 @@ TEST(ConvertDataType1bit, AllocationFailuresLeaveNothingBehind)
 }
 
 }  // namespace
+
+namespace {
+
+// An output line that leaves 32 bits is refused instead of wrapping into a short block.
+TEST(ConvertDataType1bit, OutputLinesBeyondThirtyTwoBitsAreRefused)
+{
+    TestImage image{0xFFFFFFFFu, 1, 3, 1, {}};
+    const auto r = zelk_test::run_pipeline(image, [](auto* m, auto* input) {
+        return zelk::ZELK_ConvertDataTypeFrom1bit(m).engine(input, ZELK_DataType::u_integer, 8, 255,
+                                                            0);
+    });
+    zelk_test::expect_refused(
+        r, ZELK_Status::ERROR_UNSUPPORTED, "ZELK_ConvertDataTypeFrom1bitEngine::initiate()",
+        "zelk_convertdatatypefrom1bitengine_templ", 111, "3 x 0xFFFFFFFF bytes");
+}
+
+}  // namespace

@@ -363,3 +363,21 @@ TEST(ConvertDataTypeRoutes, GeneralRouteOtherwise)
 }
 
 }  // namespace
+
+namespace {
+
+// Output lines computed from caller sizes in 64 bits: a line that leaves 32 bits is refused
+// instead of wrapping into a short block.
+TEST(ConvertDataType8xNbits, OutputLinesBeyondThirtyTwoBitsAreRefused)
+{
+    TestImage image{0x50000000u, 1, 1, 8, {}};
+    const auto r = zelk_test::run_pipeline(image, [](auto* m, auto* input) {
+        return zelk::ZELK_ConvertDataType8xNbits(m).engine(input, ZELK_DataType::u_integer, 32, 3,
+                                                           0);
+    });
+    zelk_test::expect_refused(
+        r, ZELK_Status::ERROR_UNSUPPORTED, "ZELK_ConvertDataType8xNbitsEngine::initiate()",
+        "zelk_convertdatatype8xnbitsengine_templ", 110, "4 x 0x50000000 bytes");
+}
+
+}  // namespace

@@ -69,6 +69,8 @@ void shift_row_nl(const unsigned char* in, unsigned char* out, std::uint32_t n,
             if constexpr (std::is_signed_v<Src>) {
                 if (x < 0)
                     return static_cast<std::uint32_t>((x + addend) >> d);
+            } else {
+                static_cast<void>(addend);  // unsigned samples are never negative
             }
             return shift_detail::round_right(static_cast<std::uint32_t>(x), d);
         });

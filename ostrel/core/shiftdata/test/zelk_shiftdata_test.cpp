@@ -302,3 +302,19 @@ TEST(ShiftData, AllocationFailuresLeaveNothingBehind)
 }
 
 }  // namespace
+
+namespace {
+
+// An output line that leaves 32 bits is refused instead of wrapping into a short block.
+TEST(ShiftData, OutputLinesBeyondThirtyTwoBitsAreRefused)
+{
+    TestImage image{0x50000000u, 1, 1, 8, {}};
+    const auto r = zelk_test::run_pipeline(image, [](auto* m, auto* input) {
+        return zelk::ZELK_ShiftData(m).engine(input, ZELK_DataType::u_integer, 32, 1, false);
+    });
+    zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED,
+                              "ZELK_ShiftDataNLEngine::initiate()", "zelk_shiftdatanlengine", 184,
+                              "4 x 0x50000000 bytes");
+}
+
+}  // namespace
