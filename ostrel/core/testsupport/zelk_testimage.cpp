@@ -80,6 +80,8 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
         set_header(header, image.width, image.height, image.channels, image.bits);
         header.data_type(image.data_type);
         header.encode_type(image.encode_type);
+        if (image.color_type != nullptr)
+            header.color_type(image.color_type);
         zelk::ZELK_Engine* source =
             image_engine(&manager, header, &image.bytes, image.encoded_block);
         zelk::ZELK_Engine* out = source != nullptr ? stage(&manager, source) : nullptr;
@@ -88,6 +90,10 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
         if (out != nullptr) {
             result.width = out->header()->width;
             result.height = out->header()->height;
+            result.channels = out->header()->channels;
+            result.bits = out->header()->bits_per_sample;
+            result.data_type = out->header()->data_type();
+            result.color_type = out->header()->color_type();
             zelk::ZELK_Engine* sink = TestSink(&manager).engine(out, &result.bytes);
             run_sinks({sink});
         }

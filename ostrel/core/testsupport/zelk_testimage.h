@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk_colortype.h"
 #include "zelk_countingmemorymanager.h"
 #include "zelk_datatype.h"
 #include "zelk_encodetype.h"
@@ -34,12 +35,17 @@ struct TestImage {
     const zelk::ZELK_DataType* data_type = zelk::ZELK_DataType::u_integer;
     const zelk::ZELK_EncodeType* encode_type = zelk::ZELK_EncodeType_raw::instance();
     std::uint32_t encoded_block = 16;
+    const zelk::ZELK_ColorType* color_type = nullptr;  // null: the header's default (none)
 };
 
 struct PipelineResult {
     std::vector<unsigned char> bytes;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uint16_t channels = 0;  // of the operator's output header
+    std::uint16_t bits = 0;
+    const zelk::ZELK_DataType* data_type = nullptr;
+    const zelk::ZELK_ColorType* color_type = nullptr;
     std::uint32_t status = 0;
     std::int32_t line = 0;
     std::string function;

@@ -9,6 +9,7 @@
 
 #include "zelk_cubicreference.h"
 #include "zelk_header.h"
+#include "zelk_samplebytes.h"
 #include "zelk_scalecc.h"
 #include "zelk_scalewidthcc.h"
 #include "zelk_status.h"
@@ -20,19 +21,8 @@ using zelk::ZELK_Status;
 using zelk_test::PipelineResult;
 using zelk_test::TestImage;
 
-template <class T> std::vector<unsigned char> to_bytes(const std::vector<T>& v)
-{
-    std::vector<unsigned char> b(v.size() * sizeof(T));
-    std::memcpy(b.data(), v.data(), b.size());
-    return b;
-}
-
-template <class T> std::vector<T> from_bytes(const std::vector<unsigned char>& b)
-{
-    std::vector<T> v(b.size() / sizeof(T));
-    std::memcpy(v.data(), b.data(), v.size() * sizeof(T));
-    return v;
-}
+using zelk_test::from_bytes;
+using zelk_test::to_bytes;
 
 template <class T> class ScaleCCPipeline : public ::testing::Test {
 };

@@ -1,0 +1,120 @@
+// The shared body of the two colour-matrix front ends: which engine instance an input gets, the
+// Q12 conversion of the fixed-point path, and the registration. Engine<V, T> is the family
+// (general or 3 x 3); sites are the front end's own report sites.
+//
+//   fixed flag and data not floating: matrix and offsets to Q12 (raw = trunc(x x 4096));
+//       u_integer 8 bits -> <Q12, unsigned char>, other depths -> <Q12, unsigned short>,
+//       other data types refused (site.fixed_unsupported)
+//   otherwise: u_integer 8 bits -> <double, unsigned char>, other depths -> <double, unsigned
+//       short>; floating 32 bits -> <double, float>, other depths -> <double, double>; other
+//       data types refused (site.unsupported)
+// Engines refuse depths that do not match their sample type.
+#pragma once
+
+#include "zelk_autodestroyptr.h"
+#include "zelk_datatype.h"
+#include "zelk_engine.h"
+#include "zelk_enginecreator.h"
+#include "zelk_fixedrealimpl.h"
+#include "zelk_header.h"
+#include "zelk_manager.h"
+#include "zelk_matrix.h"
+#include "zelk_memory.h"
+#include "zelk_numeric.h"
+#include "zelk_report.h"
+#include "zelk_vector.h"
+
+namespace zelk {
+
+using ZELK_Q12 = ZELK_FixedRealImpl<int, 12>;
+
+struct ZELK_ColorMatrixSites {
+    ZELK_ReportSite argument;
+    ZELK_ReportSite fixed_unsupported;
+    ZELK_ReportSite unsupported;
+};
+
+// The Q12 offsets a fixed-point front end owns until it ends.
+struct ZELK_ColorMatrixQ12Offsets {
+    ZELK_AutoDestroyPtr<ZELK_Vector<ZELK_Q12>> pre;
+    ZELK_AutoDestroyPtr<ZELK_Vector<ZELK_Q12>> post;
+};
+
+namespace colormatrix_detail {
+
+inline ZELK_Q12 to_q12(double x)
+{
+    return ZELK_Q12::from_raw(truncate_to_int32(x * 4096.0));
+}
+
+bool to_q12(const ZELK_Matrix<double>& m, ZELK_Matrix<ZELK_Q12>& out);
+// A null vector stays absent (out empty); false when memory fails.
+bool to_q12(ZELK_Manager* manager, const ZELK_Vector<double>* v,
+            ZELK_AutoDestroyPtr<ZELK_Vector<ZELK_Q12>>& out);
+
+template <class E, class V>
+ZELK_Engine* make(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuffer* src,
+                  ZELK_DstBuffer* dst, const ZELK_Matrix<V>& matrix, const ZELK_Vector<V>* pre,
+                  const ZELK_Vector<V>* post, const ZELK_ColorType* color_type)
+{
+    E* engine = create<E>(manager);
+    if (engine != nullptr &&
+        !ZELK_EngineCreator::initiate_or_destroy(
+            engine, engine->initiate(header, src, dst, matrix, pre, post, color_type)))
+        engine = nullptr;
+    return engine;
+}
+
+}  // namespace colormatrix_detail
+
+template <template <class, class> class Engine>
+ZELK_Engine* build_color_matrix(ZELK_Manager* manager, ZELK_ColorMatrixQ12Offsets& q12,
+                                ZELK_Engine* input, const ZELK_Matrix<double>* matrix,
+                                const ZELK_Vector<double>* pre, const ZELK_Vector<double>* post,
+                                const ZELK_ColorType* color_type, bool fixed,
+                                const ZELK_ColorMatrixSites& sites)
+{
+    using namespace colormatrix_detail;
+    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
+    if (header == nullptr) {
+        report(manager, ZELK_Status::ERROR_ARGUMENT, sites.argument);
+        return nullptr;
+    }
+    ZELK_SrcBuffer* src = input->src_buffer();
+    ZELK_DstBuffer* dst = manager->create_buffer();
+    ZELK_Engine* engine = nullptr;
+    const ZELK_DataType* type = header->data_type();
+    const bool eight = header->bits_per_sample == 8;
+    if (matrix == nullptr) {
+        report(manager, ZELK_Status::ERROR_ARGUMENT, sites.argument);
+    } else if (fixed && type != ZELK_DataType::floating) {
+        ZELK_Matrix<ZELK_Q12> m(manager);
+        if (to_q12(*matrix, m) && to_q12(manager, pre, q12.pre) &&
+            to_q12(manager, post, q12.post)) {
+            if (type != ZELK_DataType::u_integer)
+                report(manager, ZELK_Status::ERROR_UNSUPPORTED, sites.fixed_unsupported);
+            else if (eight)
+                engine = make<Engine<ZELK_Q12, unsigned char>>(
+                    manager, header, src, dst, m, q12.pre.get(), q12.post.get(), color_type);
+            else
+                engine = make<Engine<ZELK_Q12, unsigned short>>(
+                    manager, header, src, dst, m, q12.pre.get(), q12.post.get(), color_type);
+        }
+    } else if (type == ZELK_DataType::u_integer) {
+        engine = eight ? make<Engine<double, unsigned char>>(manager, header, src, dst, *matrix,
+                                                             pre, post, color_type)
+                       : make<Engine<double, unsigned short>>(manager, header, src, dst, *matrix,
+                                                              pre, post, color_type);
+    } else if (type == ZELK_DataType::floating) {
+        engine = header->bits_per_sample == 32
+                     ? make<Engine<double, float>>(manager, header, src, dst, *matrix, pre, post,
+                                                   color_type)
+                     : make<Engine<double, double>>(manager, header, src, dst, *matrix, pre, post,
+                                                    color_type);
+    } else {
+        report(manager, ZELK_Status::ERROR_UNSUPPORTED, sites.unsupported);
+    }
+    return ZELK_EngineCreator::regist_engine(engine, src, dst);
+}
+
+}  // namespace zelk

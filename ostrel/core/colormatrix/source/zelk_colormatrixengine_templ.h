@@ -1,0 +1,147 @@
+// The colour-matrix engines' shared part: ZELK_ColorMatrixEngineBase (everything that does not
+// depend on the sample type: the checks of initiate, channel counts, width, output header and
+// block size) and ZELK_ColorMatrixEngine<V, T>, its typed initiate and the conversion of one
+// accumulated output value to a sample of T.
+//
+// V is the value type: double, or ZELK_FixedRealImpl<int, 12> (Q12, raw 4096 = 1.0) for
+// unsigned char and unsigned short samples. Per output channel i of a pixel,
+// acc = sum over j of in_j x m_ij (j in order) and v = acc + o_i, where the combined offset
+// o_i = sum over j of pre_j x m_ij, plus post_i, is computed once in initiate. Then
+//   double, integer T  v < 0 gives 0, v <= max gives trunc(v + 0.5), larger gives max
+//   Q12, integer T     terms are sample x raw coefficient, acc and v signed 32-bit raw sums
+//                      (wrapping); v < 0 gives 0, v <= max x 4096 gives (v + 2048) >> 12,
+//                      larger gives max; the offsets are Q12 products floor(a x b / 4096)
+//   float, double T    v converted to T, no clamping
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "zelk_fixedrealimpl.h"
+#include "zelk_matrix.h"
+#include "zelk_processlinetolineengine.h"
+#include "zelk_vector.h"
+
+namespace zelk {
+
+class ZELK_ColorType;
+
+class ZELK_ColorMatrixEngineBase : public ZELK_ProcessLineToLineEngine {
+public:
+    using ZELK_ProcessLineToLineEngine::initiate;
+    using ZELK_ProcessLineToLineEngine::ZELK_ProcessLineToLineEngine;
+
+protected:
+    // The version test, the line-to-line initiate, the header (sample_bits, u_integer or
+    // floating, no palette), the offset sizes (null: absent) against M and rows, the output
+    // header (rows channels, the colour type when given) and the destination block (one line).
+    bool initiate_common(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
+                         std::uint16_t sample_bits, std::uint32_t rows, const std::size_t* pre_size,
+                         const std::size_t* post_size, const ZELK_ColorType* color_type);
+
+    std::uint16_t in_channels_ = 0;
+    std::uint16_t out_channels_ = 0;
+    std::uint32_t width_ = 0;
+};
+
+template <class V> inline constexpr bool is_q12_v = std::is_same_v<V, ZELK_FixedRealImpl<int, 12>>;
+
+// What the engines keep per coefficient: the double, or the Q12 raw value.
+template <class V> using ZELK_ColorMatrixCoef = std::conditional_t<is_q12_v<V>, int, double>;
+
+template <class V, class T> class ZELK_ColorMatrixEngine : public ZELK_ColorMatrixEngineBase {
+    static_assert(std::is_same_v<V, double> ||
+                  (is_q12_v<V> &&
+                   (std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>)));
+
+public:
+    using Coef = ZELK_ColorMatrixCoef<V>;
+    using ZELK_ColorMatrixEngineBase::initiate;
+    using ZELK_ColorMatrixEngineBase::ZELK_ColorMatrixEngineBase;
+
+    virtual bool initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
+                          const ZELK_Matrix<V>& matrix, const ZELK_Vector<V>* pre,
+                          const ZELK_Vector<V>* post, const ZELK_ColorType* color_type)
+    {
+        const std::size_t pre_size = pre != nullptr ? pre->size() : 0;
+        const std::size_t post_size = post != nullptr ? post->size() : 0;
+        return initiate_common(header, src, dst, 8 * sizeof(T), matrix.rows(),
+                               pre != nullptr ? &pre_size : nullptr,
+                               post != nullptr ? &post_size : nullptr, color_type);
+    }
+
+protected:
+    static Coef coef(V v)
+    {
+        if constexpr (is_q12_v<V>)
+            return v.raw();
+        else
+            return v;
+    }
+
+    // Element (i, j) of m, 0 outside it.
+    static Coef element(const ZELK_Matrix<V>& m, std::uint32_t i, std::uint32_t j)
+    {
+        return i < m.rows() && j < m.columns() ? coef(m.at(i, j)) : Coef{0};
+    }
+
+    // o = sum over j of pre_j x m_ij (Q12 products in the fixed-point engines), plus post.
+    static Coef combined_offset(const Coef* pre, const Coef* row, std::uint32_t m, Coef post)
+    {
+        if constexpr (is_q12_v<V>) {
+            V o = V::from_raw(0);
+            for (std::uint32_t j = 0; j < m; ++j)
+                o += V::from_raw(pre[j]) * V::from_raw(row[j]);
+            o += V::from_raw(post);
+            return o.raw();
+        } else {
+            double o = 0;
+            for (std::uint32_t j = 0; j < m; ++j)
+                o += pre[j] * row[j];
+            return o + post;
+        }
+    }
+
+    // One term of a sum: the product of a sample with a coefficient.
+    static Coef term(T sample, Coef c)
+    {
+        if constexpr (is_q12_v<V>)
+            return static_cast<int>(static_cast<std::uint32_t>(sample) *
+                                    static_cast<std::uint32_t>(c));
+        else
+            return sample * c;
+    }
+
+    static Coef add(Coef a, Coef b)
+    {
+        if constexpr (is_q12_v<V>)
+            return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+        else
+            return a + b;
+    }
+
+    // The sample of an accumulated value v (acc + offset).
+    static T store(Coef v)
+    {
+        constexpr T max = std::numeric_limits<T>::max();
+        if constexpr (is_q12_v<V>) {
+            if (v < 0)
+                return T{0};
+            if (v <= int{max} * 4096)
+                return static_cast<T>((v + 2048) >> 12);
+            return max;
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return static_cast<T>(v);
+        } else {
+            if (v < 0)
+                return T{0};
+            if (v <= max)
+                return static_cast<T>(static_cast<int>(v + 0.5));
+            return max;
+        }
+    }
+};
+
+}  // namespace zelk
