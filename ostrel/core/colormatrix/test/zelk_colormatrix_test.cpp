@@ -15,6 +15,7 @@
 #include "zelk_colormatrix.h"
 #include "zelk_colormatrix3x3_8xnbits.h"
 #include "zelk_colormatrix8xnbits.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_header.h"
 #include "zelk_rewriteheader.h"
 #include "zelk_samplebytes.h"
@@ -391,15 +392,9 @@ TEST(ColorMatrix, RefusalsCarryTheirReports)
          color_matrix(luma, nullptr, nullptr, gray, false, 2), ZELK_Status::ERROR_ARGUMENT, engine,
          engine_file, 103},
     };
-    for (const Refusal& c : cases) {
-        const auto r = zelk_test::run_pipeline(c.image, c.build);
-        EXPECT_FALSE(r.built) << c.name;
-        EXPECT_EQ(r.status, c.code) << c.name;
-        EXPECT_EQ(r.function, c.function) << c.name;
-        EXPECT_EQ(r.file, c.file) << c.name;
-        EXPECT_EQ(r.line, c.line) << c.name;
-        EXPECT_EQ(r.leaked, 0u) << c.name;
-    }
+    for (const Refusal& c : cases)
+        zelk_test::expect_refused(zelk_test::run_pipeline(c.image, c.build), c.code, c.function,
+                                  c.file, c.line, c.name);
 }
 
 TEST(ColorMatrix, NullInputNullMatrixAndPaletteImages)
