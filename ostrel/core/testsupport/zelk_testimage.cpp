@@ -1,5 +1,7 @@
 #include "zelk_testimage.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -107,6 +109,24 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
     }
     result.leaked = ledger.live_count();
     return result;
+}
+
+std::size_t expect_clean_allocation_failures(const TestImage& image, const BuildStage& stage,
+                                             const std::vector<unsigned char>& want)
+{
+    std::size_t failures = 0;
+    for (std::size_t fail_at = 1; fail_at < 1000; ++fail_at) {
+        const PipelineResult got = run_pipeline(image, stage, fail_at);
+        EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
+        if (got.status == zelk::ZELK_Status::SUCCESS) {
+            EXPECT_EQ(got.bytes, want) << "failing allocation " << fail_at;
+            return failures;
+        }
+        EXPECT_EQ(got.status, zelk::ZELK_Status::ERROR_MEMORY) << "failing allocation " << fail_at;
+        ++failures;
+    }
+    ADD_FAILURE() << "no run completed";
+    return failures;
 }
 
 }  // namespace zelk_test

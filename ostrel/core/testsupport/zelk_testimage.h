@@ -61,4 +61,11 @@ using BuildStage = std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, zelk::Z
 PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage,
                             std::size_t fail_at = 0);
 
+// The allocation-failure sweep: runs the pipeline with the first, second, ... allocation
+// refused until a run completes, and expects every run to leave nothing behind, every refused
+// one to end with ERROR_MEMORY and the completed one to give want. Answers the number of
+// refused runs.
+std::size_t expect_clean_allocation_failures(const TestImage& image, const BuildStage& stage,
+                                             const std::vector<unsigned char>& want);
+
 }  // namespace zelk_test

@@ -17,6 +17,7 @@
 #include "zelk_reversechannel.h"
 #include "zelk_reversechannel1bit.h"
 #include "zelk_reversechannel8xnbits.h"
+#include "zelk_sampletypes.h"
 #include "zelk_testengines.h"
 
 namespace {
@@ -26,29 +27,16 @@ using zelk_test::BlockManager;
 using zelk_test::expect_report;
 using Bytes = std::vector<unsigned char>;
 
-// A sample type as the header names it.
-struct SampleType {
-    std::uint16_t bits;
-    const ZELK_DataType* type;
-    const char* name;
-};
-
-const SampleType U8{8, ZELK_DataType::u_integer, "u8"}, S8{8, ZELK_DataType::s_integer, "s8"},
-    U16{16, ZELK_DataType::u_integer, "u16"}, S16{16, ZELK_DataType::s_integer, "s16"},
-    U32{32, ZELK_DataType::u_integer, "u32"}, S32{32, ZELK_DataType::s_integer, "s32"},
-    F32{32, ZELK_DataType::floating, "f32"}, F64{64, ZELK_DataType::floating, "f64"};
-
-std::string first_difference(const Bytes& got, const Bytes& want, std::size_t sample_bytes)
-{
-    if (got.size() != want.size())
-        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i])
-            return "first difference in sample " + std::to_string(i / sample_bytes) + ": got " +
-                   std::to_string(got[i]) + ", want " + std::to_string(want[i]);
-    }
-    return "";
-}
+using zelk_test::F32;
+using zelk_test::F64;
+using zelk_test::first_difference;
+using zelk_test::S16;
+using zelk_test::S32;
+using zelk_test::S8;
+using zelk_test::SampleType;
+using zelk_test::U16;
+using zelk_test::U32;
+using zelk_test::U8;
 
 bool bit(const Bytes& row, std::size_t offset, std::uint64_t k)
 {

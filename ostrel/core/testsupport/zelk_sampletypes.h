@@ -1,0 +1,42 @@
+// Test support: the library's sample types as a header names them (bits and data type), for
+// tables of cases that sweep every type a dispatch serves, and the first differing sample of
+// two byte images for failure messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zelk_datatype.h"
+
+namespace zelk_test {
+
+struct SampleType {
+    std::uint16_t bits;
+    const zelk::ZELK_DataType* type;
+    const char* name;
+};
+
+inline const SampleType U8{8, zelk::ZELK_DataType::u_integer, "u8"},
+    S8{8, zelk::ZELK_DataType::s_integer, "s8"}, U16{16, zelk::ZELK_DataType::u_integer, "u16"},
+    S16{16, zelk::ZELK_DataType::s_integer, "s16"}, U32{32, zelk::ZELK_DataType::u_integer, "u32"},
+    S32{32, zelk::ZELK_DataType::s_integer, "s32"}, F32{32, zelk::ZELK_DataType::floating, "f32"},
+    F64{64, zelk::ZELK_DataType::floating, "f64"};
+
+// Empty when equal; else the sizes, or the first differing sample of sample_bytes bytes.
+inline std::string first_difference(const std::vector<unsigned char>& got,
+                                    const std::vector<unsigned char>& want,
+                                    std::size_t sample_bytes)
+{
+    if (got.size() != want.size())
+        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i] != want[i])
+            return "first difference in sample " + std::to_string(i / sample_bytes) + ": got " +
+                   std::to_string(got[i]) + ", want " + std::to_string(want[i]);
+    }
+    return "";
+}
+
+}  // namespace zelk_test
