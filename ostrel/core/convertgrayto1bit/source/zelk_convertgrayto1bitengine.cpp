@@ -1,0 +1,65 @@
+#include "zelk_convertgrayto1bitengine.h"
+
+#include "zelk_dstbuffer.h"
+#include "zelk_graythresholdrow.h"
+#include "zelk_header.h"
+#include "zelk_report.h"
+#include "zelk_version.h"
+
+namespace zelk {
+
+bool ZELK_ConvertGrayTo1bitEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
+                                            ZELK_DstBuffer* dst, unsigned int threshold,
+                                            bool invert)
+{
+    const char* method = "ZELK_ConvertGrayTo1bitEngine::initiate()";
+    const char* file = "zelk_convertgrayto1bitengine";
+    if (!is_compatible_version(INTERFACE_VERSION)) {
+        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 50});
+        return false;
+    }
+    if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
+        return false;
+    std::uint32_t largest = 0;
+    switch (header->bits_per_sample) {
+    case 8:
+        row_ = gray_threshold_row<unsigned char>;
+        largest = 0xFFu;
+        break;
+    case 16:
+        row_ = gray_threshold_row<unsigned short>;
+        largest = 0xFFFFu;
+        break;
+    case 32:
+        row_ = gray_threshold_row<unsigned int>;
+        largest = 0xFFFFFFFFu;
+        break;
+    default:
+        row_ = nullptr;
+        break;
+    }
+    if (row_ == nullptr || header->channels != 1 || !header->palette.is_empty() ||
+        header->data_type() != ZELK_DataType::u_integer) {
+        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, 59});
+        return false;
+    }
+    if (threshold >= largest) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 68});
+        return false;
+    }
+    threshold_ = threshold;
+    invert_ = invert ? 1 : 0;
+    width_ = header->width;
+    bits_ = header->bits_per_sample;
+    output_header().bits_per_sample = 1;
+    return dst->block_bytes(output_line_bytes());
+}
+
+bool ZELK_ConvertGrayTo1bitEngine::process_line(const unsigned char* src_line,
+                                                unsigned char* dst_line)
+{
+    row_(src_line, dst_line, width_, threshold_, invert_ != 0);
+    return true;
+}
+
+}  // namespace zelk
