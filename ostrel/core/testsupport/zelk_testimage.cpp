@@ -111,6 +111,15 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
     return result;
 }
 
+bool give_grey_palette(zelk::ZELK_Header& header)
+{
+    header.palette.bits_per_sample = 8;
+    header.palette.channels = 1;
+    header.palette.entries = 2;
+    const unsigned char grey[] = {0, 255};
+    return header.palette.value(grey, 2);
+}
+
 std::size_t expect_clean_allocation_failures(const TestImage& image, const BuildStage& stage,
                                              const std::vector<unsigned char>& want)
 {

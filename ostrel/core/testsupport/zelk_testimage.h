@@ -61,6 +61,9 @@ using BuildStage = std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, zelk::Z
 PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage,
                             std::size_t fail_at = 0);
 
+// Gives header a grey palette of two 8-bit entries (0 and 255); false when that fails.
+bool give_grey_palette(zelk::ZELK_Header& header);
+
 // The allocation-failure sweep: runs the pipeline with the first, second, ... allocation
 // refused until a run completes, and expects every run to leave nothing behind, every refused
 // one to end with ERROR_MEMORY and the completed one to give want. Answers the number of

@@ -12,6 +12,7 @@
 #include "zelk_expectreport.h"
 #include "zelk_pipelinetest.h"
 #include "zelk_samplenoise.h"
+#include "zelk_sampletypes.h"
 #include "zelk_status.h"
 #include "zelk_testimage.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using namespace zelk;
 using zelk_test::expect_report;
+using zelk_test::samples_as_bytes;
 using Bytes = std::vector<unsigned char>;
 
 zelk_test::BuildStage threshold_stage(unsigned int t, bool invert)
@@ -31,22 +33,6 @@ zelk_test::BuildStage threshold_stage(unsigned int t, bool invert)
 zelk_test::PipelineResult threshold(const zelk_test::TestImage& image, unsigned int t, bool invert)
 {
     return zelk_test::run_pipeline(image, threshold_stage(t, invert));
-}
-
-// Samples of bits bits (8, 16, 32) as bytes.
-Bytes samples_as_bytes(const std::vector<std::uint32_t>& v, std::uint16_t bits)
-{
-    Bytes out(v.size() * bits / 8);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (bits == 8)
-            out[i] = static_cast<unsigned char>(v[i]);
-        else if (bits == 16) {
-            const auto s = static_cast<std::uint16_t>(v[i]);
-            std::memcpy(&out[2 * i], &s, 2);
-        } else
-            std::memcpy(&out[4 * i], &v[i], 4);
-    }
-    return out;
 }
 
 // The packed lines by hand, bit by bit.
@@ -203,11 +189,7 @@ TEST_F(GrayTo1bitFixture, NullInputAndPalette)
     zelk_test::BlockManager local(ledger);
     ZELK_Header h(&local);
     zelk_test::set_header(h, 4, 2, 1, 8);
-    h.palette.bits_per_sample = 8;
-    h.palette.channels = 1;
-    h.palette.entries = 2;
-    const Bytes grey{0, 255};
-    ASSERT_TRUE(h.palette.value(grey.data(), 2));
+    ASSERT_TRUE(zelk_test::give_grey_palette(h));
     EXPECT_EQ(
         ZELK_ConvertGrayTo1bit(&local).engine(zelk_test::TestGenerate(&local).engine(h), 1, false),
         nullptr);
