@@ -1,0 +1,38 @@
+#include "zelk_errordiffusiontype2.h"
+
+#include "zelk_buildengine.h"
+#include "zelk_errordiffusionfrontend.h"
+#include "zelk_errordiffusiontype2engine.h"
+
+namespace zelk {
+
+ZELK_Engine* ZELK_ErrorDiffusionType2::engine(ZELK_Engine* input,
+                                              const ZELK_Vector<unsigned char>* weights)
+{
+    return error_diffusion_engine<ZELK_ErrorDiffusionType2Engine, ZELK_ErrorDiffusionKernel2>(
+        manager(), input, weights,
+        {"ZELK_ErrorDiffusionType2::engine()", "zelk_errordiffusiontype2", 85, 91, 113});
+}
+
+// The defaults divide by their own sum, so the engine installs them itself.
+ZELK_Engine* ZELK_ErrorDiffusionType2::engine(ZELK_Engine* input)
+{
+    const char* method = "ZELK_ErrorDiffusionType2::engine()";
+    const char* file = "zelk_errordiffusiontype2";
+    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
+    if (header == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 45});
+        return nullptr;
+    }
+    switch (header->bits_per_sample) {
+    case 8:
+        return build_engine<ZELK_ErrorDiffusionType2Engine<unsigned char>>(manager(), input);
+    case 16:
+        return build_engine<ZELK_ErrorDiffusionType2Engine<unsigned short>>(manager(), input);
+    default:
+        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, 67});
+        return nullptr;
+    }
+}
+
+}  // namespace zelk
