@@ -70,7 +70,13 @@ zelk::ZELK_Engine* image_engine(zelk::ZELK_Manager* manager, const zelk::ZELK_He
 
 }  // namespace
 
-PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std::size_t fail_at)
+namespace {
+
+// Builds with build (given the manager, answering the last engine and the source, if any) on a
+// counted manager, reads the result through a sink and records what came out.
+using Build = std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, zelk::ZELK_Engine*&)>;
+
+PipelineResult run_built(const Build& build, std::size_t fail_at)
 {
     PipelineResult result;
     AllocationLedger ledger;
@@ -78,15 +84,8 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
         BlockManager manager(ledger);
         ledger.restart();
         ledger.fail_at(fail_at);
-        zelk::ZELK_Header header(&manager);
-        set_header(header, image.width, image.height, image.channels, image.bits);
-        header.data_type(image.data_type);
-        header.encode_type(image.encode_type);
-        if (image.color_type != nullptr)
-            header.color_type(image.color_type);
-        zelk::ZELK_Engine* source =
-            image_engine(&manager, header, &image.bytes, image.encoded_block);
-        zelk::ZELK_Engine* out = source != nullptr ? stage(&manager, source) : nullptr;
+        zelk::ZELK_Engine* source = nullptr;
+        zelk::ZELK_Engine* out = build(&manager, source);
         result.built = out != nullptr;
         result.same_engine = out != nullptr && out == source;
         if (out != nullptr) {
@@ -109,6 +108,36 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
     }
     result.leaked = ledger.live_count();
     return result;
+}
+
+}  // namespace
+
+PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std::size_t fail_at)
+{
+    return run_built(
+        [&](zelk::ZELK_Manager* manager, zelk::ZELK_Engine*& source) -> zelk::ZELK_Engine* {
+            source = image_source(manager, image);
+            return source != nullptr ? stage(manager, source) : nullptr;
+        },
+        fail_at);
+}
+
+zelk::ZELK_Engine* image_source(zelk::ZELK_Manager* manager, const TestImage& image)
+{
+    zelk::ZELK_Header header(manager);
+    set_header(header, image.width, image.height, image.channels, image.bits);
+    header.data_type(image.data_type);
+    header.encode_type(image.encode_type);
+    if (image.color_type != nullptr)
+        header.color_type(image.color_type);
+    return image_engine(manager, header, &image.bytes, image.encoded_block);
+}
+
+PipelineResult run_source(const BuildSource& build, std::size_t fail_at)
+{
+    return run_built([&](zelk::ZELK_Manager* manager,
+                         zelk::ZELK_Engine*&) -> zelk::ZELK_Engine* { return build(manager); },
+                     fail_at);
 }
 
 bool give_grey_palette(zelk::ZELK_Header& header)

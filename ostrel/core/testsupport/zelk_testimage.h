@@ -9,6 +9,9 @@
 //   result.bytes, result.width, result.height, result.status (code), result.line,
 //   result.function, result.same_engine (the operator returned its input)
 //
+// A pipeline that has a source of its own (a generator) is built by run_source:
+//   auto result = zelk_test::run_source([](zelk::ZELK_Manager* m) { return ...engine(...); });
+//
 // An encoded image (encode_type not raw) is written as the byte stream in bytes, in blocks of
 // encoded_block bytes (the last one shorter), so that readers meet blocks ending anywhere.
 #pragma once
@@ -57,9 +60,16 @@ struct PipelineResult {
 
 using BuildStage = std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, zelk::ZELK_Engine*)>;
 
+using BuildSource = std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*)>;
+
 // fail_at: refuse that allocation request (0: none).
 PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage,
                             std::size_t fail_at = 0);
+// The same for a pipeline that build makes from nothing; same_engine is never set.
+PipelineResult run_source(const BuildSource& build, std::size_t fail_at = 0);
+
+// A source engine of image (which must outlive the run), for pipelines with several inputs.
+zelk::ZELK_Engine* image_source(zelk::ZELK_Manager* manager, const TestImage& image);
 
 // Gives header a grey palette of two 8-bit entries (0 and 255); false when that fails.
 bool give_grey_palette(zelk::ZELK_Header& header);
