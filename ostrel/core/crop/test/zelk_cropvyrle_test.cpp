@@ -14,60 +14,18 @@
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testimage.h"
+#include "zelk_vyrletestimage.h"
 
 namespace {
 
 using zelk::ZELK_Status;
 using zelk_test::TestImage;
 
-using Pixels = std::vector<std::vector<bool>>;  // lines of set pixels
-
-using Runs = std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>;
-
-void put_word(std::vector<unsigned char>& out, std::uint32_t word)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>(word >> (8 * i)));
-}
-
-// The vy_rle stream of (start, end) lines as given, each closed by its end record.
-std::vector<unsigned char> encode_runs(const Runs& lines)
-{
-    std::vector<unsigned char> out;
-    for (const auto& line : lines) {
-        for (const auto& [s, e] : line) {
-            put_word(out, s);
-            put_word(out, e);
-        }
-        put_word(out, 0xFFFFFFFFu);
-        put_word(out, 0xFFFFFFFFu);
-    }
-    return out;
-}
-
-// The vy_rle stream of pixel lines: the maximal runs of each line.
-std::vector<unsigned char> encode(const Pixels& lines)
-{
-    Runs runs(lines.size());
-    for (std::size_t j = 0; j < lines.size(); ++j)
-        for (std::uint32_t x = 0; x < lines[j].size(); ++x) {
-            if (!lines[j][x])
-                continue;
-            if (x == 0 || !lines[j][x - 1])
-                runs[j].push_back({x, x});
-            runs[j].back().second = x;
-        }
-    return encode_runs(runs);
-}
-
-TestImage vyrle_image(std::uint32_t width, std::uint32_t height, std::vector<unsigned char> stream,
-                      std::uint32_t block = 16)
-{
-    TestImage image{width, height, 1, 1, std::move(stream)};
-    image.encode_type = zelk::ZELK_EncodeType_vy_rle::instance();
-    image.encoded_block = block;
-    return image;
-}
+using zelk_test::encode;
+using zelk_test::encode_runs;
+using zelk_test::Pixels;
+using zelk_test::Runs;
+using zelk_test::vyrle_image;
 
 zelk_test::PipelineResult crop(const TestImage& image, std::uint32_t x, std::uint32_t y,
                                std::uint32_t w, std::uint32_t h, std::size_t fail_at = 0)
