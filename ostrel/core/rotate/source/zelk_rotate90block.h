@@ -1,0 +1,114 @@
+// Block rotators of the right-angle rotation: each turns one block of samples (a strip of input
+// lines, or one square or rectangle of a strip) into its place in the output image. Plain
+// objects in manager memory (create_rotator / destroy_rotator), chosen once at initiate.
+//
+//   rotate(src, src_step, dst, dst_step, count, rows, extra)
+//     src, src_step  the block's first input line and the bytes from one line to the next
+//     dst, dst_step  where the block lands in the output and the output line bytes
+//     count          pixels per input line of the block, rows its lines
+//     extra          1 bit: the bit offset of the block in its first output byte (90) or the
+//                    input width (180); 8xN: the channel count
+//
+// 1-bit rotators address bits most significant first (bit 7 of byte 0 is pixel 0) and only
+// set bits: the engine clears the output first, so bytes shared by two strips and the bits
+// after the last pixel of a line hold nothing else.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "zelk_manager.h"
+
+template <class T> class Rotate90Block {
+public:
+    Rotate90Block() = default;
+    Rotate90Block(const Rotate90Block&) = delete;
+    Rotate90Block& operator=(const Rotate90Block&) = delete;
+    virtual ~Rotate90Block() = default;
+    virtual void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                        std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                        std::uint32_t extra) = 0;
+};
+
+// Input column i goes to output line i, input line r to bit (rows + offset - 1 - r), the eight
+// lines of one output byte gathered before it is written.
+class Rotate90Block1_90 : public Rotate90Block<unsigned char> {
+public:
+    void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                std::uint32_t offset) override;
+};
+
+// Input column i goes to output line (count - 1 - i), input line r to bit r.
+class Rotate90Block1_270 : public Rotate90Block<unsigned char> {
+public:
+    void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                std::uint32_t offset) override;
+};
+
+// Input line r goes to output line (rows - 1 - r) of the block, its bytes in reverse order
+// through a bit-reversal table and realigned so that the line starts at bit 7 of its first byte.
+class Rotate90Block1_180 : public Rotate90Block<unsigned char> {
+public:
+    Rotate90Block1_180();
+    void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                std::uint32_t width) override;
+
+private:
+    unsigned char reversed_[256];
+};
+
+// Input line r of the piece goes to output column (rows - 1 - r), input column x to output line
+// x; all channels of a pixel move together.
+template <class T> class Rotate90Block8xN90 : public Rotate90Block<T> {
+public:
+    void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                std::uint32_t channels) override
+    {
+        const std::size_t pixel = std::size_t{channels} * sizeof(T);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const unsigned char* in = src + std::size_t{r} * src_step;
+            unsigned char* column = dst + (rows - 1 - r) * pixel;
+            for (std::uint32_t x = 0; x < count; ++x)
+                std::memcpy(column + std::size_t{x} * dst_step, in + x * pixel, pixel);
+        }
+    }
+};
+
+// Input column x of the piece goes to output line (count - 1 - x), input line r to column r.
+template <class T> class Rotate90Block8xN270 : public Rotate90Block<T> {
+public:
+    void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                std::uint32_t channels) override
+    {
+        const std::size_t pixel = std::size_t{channels} * sizeof(T);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const unsigned char* in = src + std::size_t{r} * src_step;
+            unsigned char* column = dst + r * pixel;
+            for (std::uint32_t x = 0; x < count; ++x)
+                std::memcpy(column + std::size_t{count - 1 - x} * dst_step, in + x * pixel, pixel);
+        }
+    }
+};
+
+// A rotator in manager memory, or null (the manager has reported).
+template <class Rotator> Rotator* create_rotator(zelk::ZELK_Manager* manager)
+{
+    void* storage = manager->allocate(sizeof(Rotator));
+    return storage != nullptr ? ::new (storage) Rotator() : nullptr;
+}
+
+template <class T> void destroy_rotator(zelk::ZELK_Manager* manager, Rotate90Block<T>* rotator)
+{
+    if (rotator == nullptr)
+        return;
+    // Storage is given back at the start of the complete object, which is the block itself.
+    void* storage = dynamic_cast<void*>(rotator);
+    rotator->~Rotate90Block<T>();
+    manager->deallocate(storage);
+}
