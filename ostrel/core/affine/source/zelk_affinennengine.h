@@ -1,0 +1,39 @@
+// ZELK_AffineNNEngine: nearest-neighbour sampling for the affine walk (zelk_affineengine.h) of
+// 1-bit single-channel images and 8- or 16-bit images of any channel count. Output pixel i of a
+// segment shows source pixel (truncate(x + 0.5), truncate(y + 0.5)) of the position (x, y)
+// advanced i times by the column step; in 16.16 fixed point the position starts as
+// truncate((x + 0.5) x 65536 + 0.5) and the steps are the column steps x 65536 rounded half away
+// from zero, added in unsigned 32-bit arithmetic, the pixel being the upper 16 bits. A source
+// pixel is kept inside the image, so that rounding at the edge never reads past it.
+#pragma once
+
+#include <cstdint>
+
+#include "zelk_affineengine.h"
+
+namespace zelk {
+
+class ZELK_AffineNNEngine : public ZELK_AffineEngine {
+public:
+    using ZELK_AffineEngine::ZELK_AffineEngine;
+
+    using ZELK_AffineEngine::initiate;
+    virtual bool initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
+                          const ZELK_AffineData<int>* data);
+    virtual bool initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
+                          const ZELK_AffineData<unsigned int>* data);
+
+protected:
+    void sample(unsigned char* out, std::uint32_t at, double x, double y,
+                std::uint32_t count) override;
+
+private:
+    template <class T>
+    bool initiate_nn(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
+                     const ZELK_AffineData<T>* data, std::int32_t version_line,
+                     std::int32_t header_line);
+    // Copies source pixel (sx, sy) to output pixel i.
+    void put(unsigned char* out, std::uint32_t i, std::uint32_t sx, std::uint32_t sy) const;
+};
+
+}  // namespace zelk
