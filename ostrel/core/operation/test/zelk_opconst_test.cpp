@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "zelk_header.h"
 #include "zelk_opconstlogical_templ.h"
 #include "zelk_opsupport.h"
+#include "zelk_or.h"
 #include "zelk_pixeloperator.h"
+#include "zelk_rewriteheader.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testimage.h"
@@ -105,6 +108,49 @@ TEST(OpConstLogical, IdentitiesReturnTheImage)
     EXPECT_FALSE(low.same_engine);
     EXPECT_EQ(low.bytes, per_sample(deep, [](std::uint32_t v) { return v & 0xFF; }));
     EXPECT_EQ(apply<ZELK_PixelOperator::Or>(grey, 0).bytes, grey.bytes);
+}
+
+TEST(OpConstLogical, OrFrontEndTakesTheConstantForm)
+{
+    const TestImage image{4, 2, 2, 8, zelk_test::noise_bytes(16, 4)};
+    const auto got =
+        zelk_test::run_pipeline(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+            return zelk::ZELK_Or(m).engine(in, 0x81u);
+        });
+    ASSERT_EQ(got.status, ZELK_Status::SUCCESS) << got.function;
+    EXPECT_EQ(got.bytes, per_sample(image, [](std::uint32_t v) { return v | 0x81u; }));
+    const auto same =
+        zelk_test::run_pipeline(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+            return zelk::ZELK_Or(m).engine(in, 0u);
+        });
+    EXPECT_TRUE(same.same_engine);
+    const auto refused =
+        zelk_test::run_pipeline(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+            return zelk::ZELK_Or(m).engine(in, 256u);
+        });
+    zelk_test::expect_refused(refused, ZELK_Status::ERROR_ARGUMENT, "ZELK_OpConstLogical::engine()",
+                              "zelk_opconstlogical_templ", 92, "256 through ZELK_Or");
+}
+
+TEST(OpConstLogical, PaletteImageIsRefused)
+{
+    const auto got = zelk_test::run_source([](zelk::ZELK_Manager* m) -> zelk::ZELK_Engine* {
+        static const TestImage image{2, 1, 1, 8, {1, 2}};
+        zelk::ZELK_Engine* source = zelk_test::image_source(m, image);
+        if (source == nullptr)
+            return nullptr;
+        zelk::ZELK_Header header(m);
+        header.copy(*source->header());
+        header.palette.bits_per_sample = 8;
+        header.palette.channels = 1;
+        header.palette.entries = 2;
+        const unsigned char entries[2] = {0, 255};
+        header.palette.value(entries, 2);
+        zelk::ZELK_Engine* relabelled = zelk::ZELK_RewriteHeader(m).engine(source, &header);
+        return zelk::ZELK_OpConstLogical<ZELK_PixelOperator::Or>(m).engine(relabelled, 1);
+    });
+    zelk_test::expect_refused(got, ZELK_Status::ERROR_UNSUPPORTED, "ZELK_OpConstEngine::initiate()",
+                              "zelk_opconstengine_templ", 62, "palette");
 }
 
 TEST(OpConstLogical, Refusals)

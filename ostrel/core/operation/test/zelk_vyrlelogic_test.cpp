@@ -9,6 +9,7 @@
 #include "zelk_not.h"
 #include "zelk_notvyrle.h"
 #include "zelk_opsupport.h"
+#include "zelk_or.h"
 #include "zelk_orvyrle.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
@@ -158,6 +159,27 @@ TEST(OrVYRLE, RandomLinesMatchThePixelUnion)
         EXPECT_EQ(got.bytes, encode(want)) << "width " << width;
         EXPECT_EQ(got.leaked, 0u);
     }
+}
+
+TEST(OrVYRLE, OrFrontEndUnitesRunLengthImagesAtTheOrigin)
+{
+    const TestImage a = vyrle_image(12, 2, encode_runs({{{0, 4}}, {{1, 2}, {8, 9}}}));
+    const TestImage b = vyrle_image(12, 2, encode_runs({{{5, 9}}, {{2, 7}}}));
+    const auto build = [&](std::int32_t x) {
+        return zelk_test::run_pipeline(
+            a, [&, x](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) -> zelk::ZELK_Engine* {
+                zelk::ZELK_Engine* other = zelk_test::image_source(m, b);
+                return other != nullptr ? zelk::ZELK_Or(m).engine(in, other, x, 0) : nullptr;
+            });
+    };
+    const auto united = build(0);
+    ASSERT_EQ(united.status, ZELK_Status::SUCCESS) << united.function;
+    EXPECT_EQ(united.bytes, encode_runs({{{0, 9}}, {{1, 9}}}));
+    // Placed anywhere else, the pixel engines refuse run-length input.
+    const auto moved = build(1);
+    EXPECT_FALSE(moved.built);
+    EXPECT_EQ(moved.status, ZELK_Status::ERROR_UNSUPPORTED);
+    EXPECT_EQ(moved.leaked, 0u);
 }
 
 TEST(OrVYRLE, Refusals)
