@@ -230,6 +230,13 @@ bool ZELK_AffineEngine::set_steps(const ZELK_Matrix<double>& matrix)
     transform(inverse, 1.0, 0.0, x1, y1);
     transform(inverse, 0.0, 1.0, x2, y2);
     transform(inverse, static_cast<double>(output_header().width - 1), 0.0, ex_, ey_);
+    // A matrix of infinite or huge entries can invert into steps that are no numbers.
+    for (const double v : {x0, y0, x1, y1, x2, y2, ex_, ey_}) {
+        if (!std::isfinite(v)) {
+            report(manager(), ZELK_Status::ERROR_ARGUMENT, {METHOD, FILE_NAME, 309});
+            return false;
+        }
+    }
     sx_ = x0;
     sy_ = y0;
     dx_col_ = x1 - x0;
@@ -291,6 +298,14 @@ double exit_count(double e, double step, double low, double high, std::uint32_t 
     return n;
 }
 
+// v as a pixel count within [0, most]; NaN counts 0.
+std::uint32_t count_of(double v, std::uint32_t most)
+{
+    if (!(v > 0.0))
+        return 0;
+    return v >= static_cast<double>(most) ? most : static_cast<std::uint32_t>(v);
+}
+
 }  // namespace
 
 void ZELK_AffineEngine::write_line(unsigned char* out)
@@ -306,7 +321,7 @@ void ZELK_AffineEngine::write_line(unsigned char* out)
     if (!s_in) {
         const double steps = std::max({entry_steps(sx_, dx_col_, xmin_, xmax_),
                                        entry_steps(sy_, dy_col_, ymin_, ymax_), 0.0});
-        j = static_cast<std::uint32_t>(std::min(std::ceil(steps), static_cast<double>(n - 1)));
+        j = count_of(std::ceil(steps), n - 1);
     }
     if (!e_in) {
         const double count = std::min(exit_count(ex_, dx_col_, xmin_, xmax_, n),

@@ -231,12 +231,14 @@ TEST(Rotate, RightAnglesAndWholeTurns)
     EXPECT_EQ(kept.bytes[0], 255);
 }
 
-zelk_test::PipelineResult affine_int(const TestImage& image, double scale, bool fit)
+zelk_test::PipelineResult affine_int(const TestImage& image, double scale, bool fit,
+                                     double shift = 0.0)
 {
     return zelk_test::run_pipeline(image, [=](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
         zelk::ZELK_AffineData<int> data(m);
         data.at(0, 0) = scale;
         data.at(1, 1) = scale;
+        data.at(0, 2) = shift;
         data.fit = fit;
         return zelk::ZELK_AffineNN(m).engine(in, &data);
     });
@@ -284,6 +286,8 @@ TEST(Rotate, Refusals)
                    "zelk_affineengine", 106, "unsigned image, int fill");
     expect_refused(affine_int(signed8, 0.0, false), ZELK_Status::ERROR_ARGUMENT, engine,
                    "zelk_affineengine", 309, "singular matrix");
+    expect_refused(affine_int(signed8, 1.0, false, double{NAN}), ZELK_Status::ERROR_ARGUMENT,
+                   engine, "zelk_affineengine", 309, "translation not a number");
     for (const double angle : {NAN, INFINITY, -INFINITY})
         expect_refused(rotate(grey, angle, nullptr, true), ZELK_Status::ERROR_ARGUMENT,
                        "ZELK_Rotate::engine()", "zelk_rotate", 153, "angle not finite");
@@ -313,10 +317,12 @@ TEST(Rotate, DegenerateStepGivesNullWithoutReport)
 {
     TestImage image = raw_image(5, 5, 1, 8, 1);
     image.data_type = ZELK_DataType::s_integer;
-    const auto got = affine_int(image, 1e17, false);
-    EXPECT_FALSE(got.built);
-    EXPECT_EQ(got.status, ZELK_Status::SUCCESS);
-    EXPECT_EQ(got.leaked, 0u);
+    for (const double scale : {1e17, double{INFINITY}}) {
+        const auto got = affine_int(image, scale, false);
+        EXPECT_FALSE(got.built) << scale;
+        EXPECT_EQ(got.status, ZELK_Status::SUCCESS) << scale;
+        EXPECT_EQ(got.leaked, 0u) << scale;
+    }
 }
 
 TEST(Rotate, AllocationFailuresLeaveNothingBehind)
