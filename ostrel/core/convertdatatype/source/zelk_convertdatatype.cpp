@@ -8,8 +8,12 @@
 #include "zelk_convertdatatypeto1bit.h"
 #include "zelk_engine.h"
 #include "zelk_header.h"
+#include "zelk_lut.h"
+#include "zelk_lutdata.h"
+#include "zelk_manager.h"
 #include "zelk_numeric.h"
 #include "zelk_report.h"
+#include "zelk_sampletype.h"
 #include "zelk_shiftdata.h"
 #include "zelk_shiftdatawl.h"
 
@@ -34,7 +38,56 @@ bool is_floating(const ZELK_DataType* type)
     return type == ZELK_DataType::floating;
 }
 
+// Table engines exist for u_integer and s_integer of 8, 16 and 32 bits and floating of 32 and
+// 64 bits.
+bool has_table_target(const ZELK_DataType* type, std::uint16_t bits)
+{
+    if (type == ZELK_DataType::u_integer || type == ZELK_DataType::s_integer)
+        return bits == 8 || bits == 16 || bits == 32;
+    return type == ZELK_DataType::floating && (bits == 32 || bits == 64);
+}
+
+// An 8- or 16-bit source with more samples than possible values (counted in 64 bits, so that
+// a huge image is not sent elsewhere by a wrapped product; the route decides speed only).
+bool table_pays(const ZELK_Header& source)
+{
+    const unsigned b = source.bits_per_sample;
+    const std::uint64_t samples =
+        std::uint64_t{source.width} * source.height * std::uint64_t{source.channels};
+    return (b == 8 || b == 16) && samples > (std::uint64_t{1} << b);
+}
+
 }  // namespace
+
+ZELK_Engine* ZELK_ConvertDataType::table_route(ZELK_Engine* input, const ZELK_Header& source,
+                                               const ZELK_DataType* type, std::uint16_t bits,
+                                               double scale, double offset)
+{
+    const std::uint32_t entries = 1u << source.bits_per_sample;
+    const std::uint32_t bytes = entries * (bits / 8u);
+    ZELK_LutData table(manager());
+    table.bits_per_sample = bits;
+    table.channels = 1;
+    table.entries = entries;
+    table.data_type = type;
+    auto* scratch = static_cast<unsigned char*>(manager()->allocate(bytes));
+    if (scratch == nullptr)
+        return nullptr;
+    // Entry i converts x = start + i; signed tables are indexed by x + 2^(b-1).
+    const double start =
+        source.data_type() == ZELK_DataType::u_integer ? 0.0 : -static_cast<double>(entries / 2);
+    visit_type<ZELK_SampleTypes>(sample_type_index(type, bits), [&](auto t) {
+        using Dst = typename decltype(t)::type;
+        for (std::uint32_t i = 0; i < entries; ++i)
+            put_sample<Dst>(scratch, i, store_sample<Dst>((start + i) * scale + offset));
+        return true;
+    });
+    const bool held = table.value(scratch, bytes);
+    manager()->deallocate(scratch);
+    if (!held)
+        return nullptr;
+    return ZELK_Lut(manager()).engine(input, &table, nullptr);
+}
 
 bool ZELK_ConvertDataType::expansion_test(const ZELK_Header& source, const ZELK_DataType* type,
                                           std::uint16_t bits, double scale, double offset)
@@ -100,6 +153,8 @@ ZELK_Engine* ZELK_ConvertDataType::engine(ZELK_Engine* input, const ZELK_DataTyp
     if (type == source->data_type() && bits == source->bits_per_sample &&
         std::fabs(scale - 1.0) <= DOUBLE_TOLERANCE && is_near_value(offset, 0.0))
         return input;
+    if (has_table_target(type, bits) && table_pays(*source))
+        return table_route(input, *source, type, bits, scale, offset);
     if (source->bits_per_sample == 1) {
         if (bits != 1 && expansion_test(*source, type, bits, scale, offset))
             return ZELK_Convert1To8xNBits(manager()).engine(input, type, bits, clear_value_,

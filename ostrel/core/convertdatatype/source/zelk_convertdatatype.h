@@ -16,9 +16,8 @@
 //   bit shift        integer to integer, offset 0, scale 2^n with -31 <= n <= 31: ZELK_ShiftData
 //                    (saturating when a value can leave the target range)
 //   general          ZELK_ConvertDataType8xNbits, one multiply-add per sample
-// Not yet in place: the lookup-table route (those sources take the shift or general route,
-// which store the same rule) and the 1-bit to 1-bit route (its targets are refused by the
-// from-1-bit engine for now, as a bit depth it does not serve).
+// Not yet in place: the 1-bit to 1-bit route (its targets are refused by the from-1-bit
+// engine for now, as a bit depth it does not serve).
 // Rounding is the store rule of zelk_sampletype.h on every route. A null target type is read as
 // the source's own data type. Tolerance tests use 2^-52; a NaN is never near anything.
 #pragma once
@@ -42,6 +41,9 @@ public:
                                 double scale, double offset);
 
 private:
+    ZELK_Engine* table_route(ZELK_Engine* input, const ZELK_Header& source,
+                             const ZELK_DataType* type, std::uint16_t bits, double scale,
+                             double offset);
     bool expansion_test(const ZELK_Header& source, const ZELK_DataType* type, std::uint16_t bits,
                         double scale, double offset);
     bool shift_test(const ZELK_Header& source, const ZELK_DataType* type, std::uint16_t bits,

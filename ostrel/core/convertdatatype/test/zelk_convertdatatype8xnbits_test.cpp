@@ -15,6 +15,7 @@
 #include "zelk_convertdatatype8xnbitsengine_templ.h"
 #include "zelk_expectreport.h"
 #include "zelk_header.h"
+#include "zelk_lutengine.h"
 #include "zelk_sampletest.h"
 #include "zelk_sampletype.h"
 #include "zelk_shiftdatanlengine.h"
@@ -378,6 +379,66 @@ TEST(ConvertDataType8xNbits, OutputLinesBeyondThirtyTwoBitsAreRefused)
     zelk_test::expect_refused(
         r, ZELK_Status::ERROR_UNSUPPORTED, "ZELK_ConvertDataType8xNbitsEngine::initiate()",
         "zelk_convertdatatype8xnbitsengine_templ", 110, "4 x 0x50000000 bytes");
+}
+
+}  // namespace
+
+namespace {
+
+// Images with more samples than the source has values take the table route, which stores every
+// possible value once by the same rule: the same samples as the reference.
+template <class Src> void expect_table_route(std::uint32_t w, std::uint32_t h, std::size_t sets)
+{
+    const std::vector<Src> in = zelk_test::test_samples<Src>(std::size_t{w} * h, 6);
+    const TestImage image = zelk_test::sample_image(w, h, 1, in);
+    zelk_test::for_each_type<zelk::ZELK_SampleTypes>([&](auto tag) {
+        using Dst = typename decltype(tag)::type;
+        for (std::size_t k = 0; k < sets; ++k) {
+            const Factors& f = factors[k];
+            bool table = false;
+            const auto r = zelk_test::run_pipeline(image, [&](auto* m, auto* input) {
+                zelk::ZELK_Engine* out = zelk::ZELK_ConvertDataType(m).engine(
+                    input, zelk_test::data_type_of<Dst>(), zelk_test::bits_of<Dst>(), f.scale,
+                    f.offset);
+                table = dynamic_cast<zelk::ZELK_LutEngine*>(out) != nullptr;
+                return out;
+            });
+            if (std::is_same_v<Src, Dst> && f.scale == 1.0 && f.offset == 0.0)
+                continue;
+            EXPECT_TRUE(table) << zelk_test::type_name<Src>() << " -> "
+                               << zelk_test::type_name<Dst>() << " scale " << f.scale;
+            expect_converted(r, in, reference<Src, Dst>(in, f.scale, f.offset), f.scale, f.offset,
+                             "table route");
+        }
+    });
+}
+
+TEST(ConvertDataTypeRoutes, TableRouteForManySamples)
+{
+    const std::size_t all = sizeof(factors) / sizeof(factors[0]);
+    expect_table_route<unsigned char>(16, 17, all);
+    expect_table_route<char>(16, 17, all);
+    expect_table_route<unsigned short>(257, 256, 6);
+    expect_table_route<short>(257, 256, 6);
+    // 256 samples of 8 bits are not more than the values: the shift route.
+    EXPECT_EQ((route<UC, UC>(16, 16, 2, 0)), Route::ShiftWL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConvertDataTypeRoutes, TableRouteAllocationFailuresLeaveNothingBehind)
+{
+    const std::vector<unsigned char> in = zelk_test::test_samples<unsigned char>(272, 12);
+    const TestImage image = zelk_test::sample_image(16, 17, 1, in);
+    zelk_test::expect_clean_failures(
+        image,
+        [](auto* m, auto* input) {
+            return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::s_integer, 16, -1.5,
+                                                        3.0);
+        },
+        zelk_test::bytes_of(reference<unsigned char, short>(in, -1.5, 3.0)));
 }
 
 }  // namespace
