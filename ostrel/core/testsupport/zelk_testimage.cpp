@@ -73,10 +73,11 @@ zelk::ZELK_Engine* image_engine(zelk::ZELK_Manager* manager, const zelk::ZELK_He
 namespace {
 
 // Builds with build (given the manager, answering the last engine and the source, if any) on a
-// counted manager, reads the result through a sink and records what came out.
+// counted manager, reads the result through a sink (or, for an analyser, steps the last engine
+// to its end) and records what came out.
 using Build = std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, zelk::ZELK_Engine*&)>;
 
-PipelineResult run_built(const Build& build, std::size_t fail_at)
+PipelineResult run_built(const Build& build, std::size_t fail_at, bool analyser = false)
 {
     PipelineResult result;
     AllocationLedger ledger;
@@ -88,7 +89,9 @@ PipelineResult run_built(const Build& build, std::size_t fail_at)
         zelk::ZELK_Engine* out = build(&manager, source);
         result.built = out != nullptr;
         result.same_engine = out != nullptr && out == source;
-        if (out != nullptr) {
+        if (out != nullptr && analyser) {
+            run_sinks({out});
+        } else if (out != nullptr) {
             result.width = out->header()->width;
             result.height = out->header()->height;
             result.channels = out->header()->channels;
@@ -120,6 +123,16 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage, std
             return source != nullptr ? stage(manager, source) : nullptr;
         },
         fail_at);
+}
+
+PipelineResult run_analysis(const TestImage& image, const BuildStage& stage, std::size_t fail_at)
+{
+    return run_built(
+        [&](zelk::ZELK_Manager* manager, zelk::ZELK_Engine*& source) -> zelk::ZELK_Engine* {
+            source = image_source(manager, image);
+            return source != nullptr ? stage(manager, source) : nullptr;
+        },
+        fail_at, true);
 }
 
 zelk::ZELK_Engine* image_source(zelk::ZELK_Manager* manager, const TestImage& image)

@@ -68,6 +68,11 @@ PipelineResult run_pipeline(const TestImage& image, const BuildStage& stage,
 // The same for a pipeline that build makes from nothing; same_engine is never set.
 PipelineResult run_source(const BuildSource& build, std::size_t fail_at = 0);
 
+// For a stage that ends in an engine without output (an analyser): source -> stage, then that
+// engine stepped until it returns false; bytes and the output fields stay empty.
+PipelineResult run_analysis(const TestImage& image, const BuildStage& stage,
+                            std::size_t fail_at = 0);
+
 // A source engine of image (which must outlive the run), for pipelines with several inputs.
 zelk::ZELK_Engine* image_source(zelk::ZELK_Manager* manager, const TestImage& image);
 

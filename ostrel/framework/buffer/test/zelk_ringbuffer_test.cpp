@@ -14,6 +14,7 @@
 #include "zelk_processengine.h"
 #include "zelk_ringbuffer.h"
 #include "zelk_samplenoise.h"
+#include "zelk_testcase.h"
 #include "zelk_testimage.h"
 
 namespace {
@@ -398,22 +399,11 @@ TEST_P(RingBufferRefusal, ReportsItsSite)
     RingSpec spec = c.spec;
     spec.calls = 3;
     const auto r = probe(image, spec);
-    EXPECT_FALSE(r.built);
-    EXPECT_EQ(r.status, c.code);
-    EXPECT_EQ(r.function, c.function);
-    EXPECT_EQ(r.file, "zelk_ringbuffer");
-    EXPECT_EQ(r.line, c.line);
-    EXPECT_EQ(r.leaked, 0u);
+    zelk_test::expect_refused(r, c.code, c.function, "zelk_ringbuffer", c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RingBufferRefusal, testing::ValuesIn(REFUSALS),
-                         [](const testing::TestParamInfo<Refusal>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         zelk_test::CaseName());
 
 TEST(RingBuffer, RunLengthInputIsRefused)
 {
@@ -421,10 +411,8 @@ TEST(RingBuffer, RunLengthInputIsRefused)
     image.encode_type = zelk::ZELK_EncodeType_vy_rle::instance();
     RingSpec spec;
     spec.calls = 2;
-    const auto r = probe(image, spec);
-    EXPECT_EQ(r.status, ZELK_Status::ERROR_UNSUPPORTED);
-    EXPECT_EQ(r.function, BASE);
-    EXPECT_EQ(r.line, 78);
+    zelk_test::expect_refused(probe(image, spec), ZELK_Status::ERROR_UNSUPPORTED, BASE,
+                              "zelk_ringbuffer", 78);
 }
 
 TEST(RingBuffer, RowsBeyondThirtyTwoBitsAreRefused)
@@ -434,11 +422,7 @@ TEST(RingBuffer, RowsBeyondThirtyTwoBitsAreRefused)
     RingSpec spec;
     spec.calls = 1;
     const auto r = probe(image, spec);
-    EXPECT_FALSE(r.built);
-    EXPECT_EQ(r.status, ZELK_Status::ERROR_UNSUPPORTED);
-    EXPECT_EQ(r.function, BASE);
-    EXPECT_EQ(r.line, 78);
-    EXPECT_EQ(r.leaked, 0u);
+    zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED, BASE, "zelk_ringbuffer", 78);
 }
 
 TEST(RingBuffer, EveryFailingAllocationEndsTheRunCleanly)
