@@ -1,0 +1,97 @@
+#include "zelk_convolution.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "zelk_convolution8xnbitsengine.h"
+#include "zelk_dstbuffer.h"
+#include "zelk_engine.h"
+#include "zelk_header.h"
+#include "zelk_manager.h"
+#include "zelk_memory.h"
+#include "zelk_numeric.h"
+#include "zelk_report.h"
+
+namespace zelk {
+
+namespace {
+
+using Fixed = ZELK_FixedRealImpl<int, 12>;
+
+constexpr const char* METHOD = "ZELK_Convolution::engine()";
+constexpr const char* FILE_NAME = "zelk_convolution";
+
+template <class K, class T>
+ZELK_Engine* build(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuffer* src,
+                   ZELK_DstBuffer* dst, const ZELK_Kernel<K>* kernel, bool absolute)
+{
+    auto* engine = create<ZELK_Convolution8xNbitsEngine<K, T>>(manager);
+    if (engine != nullptr && !ZELK_EngineCreator::initiate_or_destroy(
+                                 engine, engine->initiate(header, src, dst, kernel, absolute)))
+        engine = nullptr;
+    return ZELK_EngineCreator::regist_engine(engine, src, dst);
+}
+
+// kernel in Q12, each coefficient truncated toward zero; false when the temporary array
+// cannot be allocated. A kernel without coefficients stays without them (the engine refuses
+// it).
+bool to_fixed(ZELK_Manager* manager, const ZELK_Kernel<double>* kernel, ZELK_Kernel<Fixed>& out)
+{
+    if (kernel == nullptr)
+        return true;
+    static_cast<ZELK_KernelAttr&>(out) = *kernel;
+    if (kernel->data() == nullptr)
+        return true;
+    const std::uint64_t count = std::uint64_t{kernel->width} * kernel->height;
+    void* memory = count <= SIZE_MAX / sizeof(Fixed)
+                       ? manager->allocate(static_cast<std::size_t>(count * sizeof(Fixed)))
+                       : nullptr;
+    if (memory == nullptr)
+        return false;
+    auto* raw = static_cast<Fixed*>(memory);
+    const double* c = kernel->data();
+    for (std::size_t i = 0; i < count; ++i)
+        ::new (raw + i) Fixed(Fixed::from_raw(truncate_to_int32(c[i] * 4096.0)));
+    const bool copied = out.value(raw);
+    manager->deallocate(memory);
+    return copied;
+}
+
+}  // namespace
+
+ZELK_Engine* ZELK_Convolution::engine(ZELK_Engine* input, const ZELK_Kernel<double>* kernel,
+                                      bool absolute, bool fixed_point)
+{
+    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
+    if (header == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT, {METHOD, FILE_NAME, 53});
+        return nullptr;
+    }
+    ZELK_SrcBuffer* src = input->src_buffer();
+    ZELK_DstBuffer* dst = manager()->create_buffer();
+    const ZELK_DataType* type = header->data_type();
+    const bool eight = header->bits_per_sample == 8;
+    if (fixed_point && type != ZELK_DataType::floating) {
+        ZELK_Kernel<Fixed> fixed(manager());
+        if (!to_fixed(manager(), kernel, fixed))
+            return regist_engine(nullptr, src, dst);
+        const ZELK_Kernel<Fixed>* k = kernel != nullptr ? &fixed : nullptr;
+        if (type == ZELK_DataType::u_integer)
+            return eight ? build<Fixed, unsigned char>(manager(), header, src, dst, k, absolute)
+                         : build<Fixed, unsigned short>(manager(), header, src, dst, k, absolute);
+        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {METHOD, FILE_NAME, 91});
+        return regist_engine(nullptr, src, dst);
+    }
+    if (type == ZELK_DataType::u_integer)
+        return eight ? build<double, unsigned char>(manager(), header, src, dst, kernel, absolute)
+                     : build<double, unsigned short>(manager(), header, src, dst, kernel, absolute);
+    if (type == ZELK_DataType::floating)
+        return header->bits_per_sample == 32
+                   ? build<double, float>(manager(), header, src, dst, kernel, absolute)
+                   : build<double, double>(manager(), header, src, dst, kernel, absolute);
+    report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {METHOD, FILE_NAME, 123});
+    return regist_engine(nullptr, src, dst);
+}
+
+}  // namespace zelk
