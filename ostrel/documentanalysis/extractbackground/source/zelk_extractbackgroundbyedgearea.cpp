@@ -1,0 +1,27 @@
+#include "zelk_extractbackgroundbyedgearea.h"
+
+#include "zelk_buildengine.h"
+#include "zelk_report.h"
+
+namespace zelk {
+
+ZELK_Engine*
+ZELK_ExtractBackgroundByEdgeArea::engine(ZELK_Engine* input, unsigned int* level,
+                                         const ZELK_ExtractBackgroundByEdgeAreaOption* option)
+{
+    // The result and the option are needed as much as the input.
+    if (input == nullptr || input->header() == nullptr || level == nullptr || option == nullptr) {
+        report(
+            manager(), ZELK_Status::ERROR_ARGUMENT,
+            {"ZELK_ExtractBackgroundByEdgeArea::engine()", "zelk_extractbackgroundbyedgearea", 64});
+        return nullptr;
+    }
+    ZELK_SrcBuffer* src = input->src_buffer();
+    auto* engine = create<ZELK_ExtractBackgroundByEdgeAreaEngine>(manager());
+    if (engine != nullptr &&
+        !initiate_or_destroy(engine, engine->initiate(input->header(), src, level, option)))
+        engine = nullptr;
+    return regist_engine(engine, src, nullptr);
+}
+
+}  // namespace zelk
