@@ -4,19 +4,19 @@
 //   scale -> grey -> tone curve -> 5 x 5 filter -> brightness and contrast -> binarise
 //         -> edge erase -> rotate by a multiple of 90 degrees -> vertical mirror
 //
-// A stage whose operator the library does not have yet returns null, so the chain stops there
-// and the call fails (the sink is never built) instead of writing an image that skipped it.
+// The stages decide from the call's parameters and the image's header whether and how to run;
+// the operators they run are those of ChainOperators. A library operator that is not in the
+// library yet returns null, so the chain stops there and the call fails (the sink is never
+// built) instead of writing an image that skipped it.
 #include "chain_tables.h"
 #include "dib_pipeline.h"
 #include "imageprocessing_chain.h"
 #include "ostrel_jobs.h"
-#include "zelk_branch.h"
 #include "zelk_engine.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_memory.h"
 #include "zelk_mirrory.h"
-#include "zelk_or.h"
-#include "zelk_overwrite.h"
 #include "zelk_scalecc.h"
 
 namespace ostrel {
@@ -30,6 +30,7 @@ struct Chain {
     CImageProcessor& wrapper;
     ZELK_Manager* manager;
     const ScanImageParams& params;
+    const ChainOperators& op;
 };
 
 bool oneBitOutput(const ScanImageParams& params)
@@ -42,33 +43,28 @@ ZELK_Engine* scaleStage(const Chain& chain, ZELK_Engine* image)
     const ScanImageParams& p = chain.params;
     if (p.srcWidth == p.dstWidth && p.srcHeight == p.dstHeight)
         return image;
-    return zelk::ZELK_ScaleCC(chain.manager)
-        .engine(image, static_cast<std::uint32_t>(p.dstWidth),
-                static_cast<std::uint32_t>(p.dstHeight));
+    return chain.op.scale(chain.manager, image, static_cast<std::uint32_t>(p.dstWidth),
+                          static_cast<std::uint32_t>(p.dstHeight));
 }
 
-// Colour to grey needs the colour-space conversion, not in the library yet.
 ZELK_Engine* greyStage(const Chain& chain, ZELK_Engine* image)
 {
     if (image->header()->channels != 3 || chain.params.dstSamplesPerPixel != 1)
         return image;
-    return nullptr;
+    return chain.op.grey(chain.manager, image);
 }
 
-// The tone curve is applied through YCbCr with a lookup table; neither is in the library yet.
-ZELK_Engine* toneStage(const Chain&, ZELK_Engine*)
+ZELK_Engine* toneStage(const Chain& chain, ZELK_Engine* image)
 {
-    return nullptr;
+    return chain.op.tone(chain.manager, image,
+                         toneTableFor(chain.wrapper, chain.params.toneTableSet));
 }
 
-// The 5 x 5 filter needs the convolution, not in the library yet.
-ZELK_Engine* filterStage(const Chain&, ZELK_Engine*)
+ZELK_Engine* filterStage(const Chain& chain, ZELK_Engine* image)
 {
-    return nullptr;
+    return chain.op.filter(chain.manager, image, kernelFor(chain.wrapper));
 }
 
-// The brightness and contrast curve is applied by the smooth tone curve, not in the library
-// yet.
 ZELK_Engine* brightnessContrastStage(const Chain& chain, ZELK_Engine* image)
 {
     const ScanImageParams& p = chain.params;
@@ -78,47 +74,128 @@ ZELK_Engine* brightnessContrastStage(const Chain& chain, ZELK_Engine* image)
     const std::int16_t brightness = brightnessStepFor(chain.wrapper, p.brightnessIndex);
     if (contrast == 0 && brightness == 0)
         return image;
-    return nullptr;
+    // Without the table the stage is skipped; the manager has reported the memory error, so
+    // the call fails all the same.
+    auto* table = zelk::new_array<unsigned char>(chain.manager, BRIGHTNESS_CONTRAST_TABLE);
+    if (table == nullptr)
+        return image;
+    brightnessContrastTable(contrast, brightness, table);
+    ZELK_Engine* out = chain.op.brightnessContrast(chain.manager, image, table);
+    zelk::delete_array(chain.manager, table);
+    return out;
 }
 
-// Binarisation needs the error diffusion and the threshold, not in the library yet.
 ZELK_Engine* binariseStage(const Chain& chain, ZELK_Engine* image)
 {
     const zelk::ZELK_Header& h = *image->header();
-    if (!oneBitOutput(chain.params) || h.bits_per_sample != 8 || h.channels != 1)
+    const ScanImageParams& p = chain.params;
+    if (!oneBitOutput(p) || h.bits_per_sample != 8 || h.channels != 1)
         return image;
-    return nullptr;
+    if (p.errorDiffusion != 0)
+        return chain.op.errorDiffusion(chain.manager, image);
+    return chain.op.threshold(chain.manager, image,
+                              thresholdStepFor(chain.wrapper, p.thresholdIndex));
 }
 
-// The white mask of the edge erase needs constant-colour images, not in the library yet.
 ZELK_Engine* edgeEraseStage(const Chain& chain, ZELK_Engine* image)
 {
     if (!hasEdgeErase(chain.params))
         return image;
-    return nullptr;
+    const zelk::ZELK_Header& h = *image->header();
+    return eraseEdges(chain.manager, image, edgeEraseLayout(chain.params, h.width, h.height),
+                      chain.op.constant);
 }
 
-// The rotation by multiples of 90 degrees is not in the library yet.
 ZELK_Engine* rotateStage(const Chain& chain, ZELK_Engine* image)
 {
-    if (chain.params.rotation == 0)
+    const ScanImageParams& p = chain.params;
+    if (p.rotation == 0)
         return image;
-    return nullptr;
+    return chain.op.rotate(chain.manager, image, rotationAngle(p.rotation, p.mirror));
 }
 
 ZELK_Engine* mirrorStage(const Chain& chain, ZELK_Engine* image)
 {
     if (chain.params.mirror == 0)
         return image;
-    return zelk::ZELK_MirrorY(chain.manager).engine(image);
+    return chain.op.mirror(chain.manager, image);
+}
+
+// ---- the library's operators ---------------------------------------------------------------
+
+ZELK_Engine* libraryScale(ZELK_Manager* manager, ZELK_Engine* image, std::uint32_t width,
+                          std::uint32_t height)
+{
+    return zelk::ZELK_ScaleCC(manager).engine(image, width, height);
+}
+
+ZELK_Engine* libraryMirror(ZELK_Manager* manager, ZELK_Engine* image)
+{
+    return zelk::ZELK_MirrorY(manager).engine(image);
+}
+
+// Colour to grey needs the colour-space conversion, not in the library yet.
+ZELK_Engine* missingGrey(ZELK_Manager*, ZELK_Engine*)
+{
+    return nullptr;
+}
+// The tone curve goes through YCbCr with a lookup table; neither is in the library yet.
+ZELK_Engine* missingTone(ZELK_Manager*, ZELK_Engine*, const unsigned char*)
+{
+    return nullptr;
+}
+// The convolution is not in the library yet.
+ZELK_Engine* missingFilter(ZELK_Manager*, ZELK_Engine*, const double*)
+{
+    return nullptr;
+}
+// The smooth tone curve is not in the library yet.
+ZELK_Engine* missingBrightnessContrast(ZELK_Manager*, ZELK_Engine*, const unsigned char*)
+{
+    return nullptr;
+}
+// Error diffusion and the grey threshold are not in the library yet.
+ZELK_Engine* missingErrorDiffusion(ZELK_Manager*, ZELK_Engine*)
+{
+    return nullptr;
+}
+ZELK_Engine* missingThreshold(ZELK_Manager*, ZELK_Engine*, std::uint8_t)
+{
+    return nullptr;
+}
+// Constant-colour images are not in the library yet.
+ZELK_Engine* missingConstant(ZELK_Manager*, const zelk::ZELK_Header&, std::uint32_t)
+{
+    return nullptr;
+}
+// The rotation by multiples of 90 degrees is not in the library yet.
+ZELK_Engine* missingRotate(ZELK_Manager*, ZELK_Engine*, std::int32_t)
+{
+    return nullptr;
 }
 
 }  // namespace
 
-zelk::ZELK_Engine* postProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Manager* manager,
-                                       zelk::ZELK_Engine* source, const ScanImageParams& params)
+const ChainOperators& libraryChainOperators()
 {
-    const Chain chain{wrapper, manager, params};
+    static const ChainOperators operators{libraryScale,
+                                          missingGrey,
+                                          missingTone,
+                                          missingFilter,
+                                          missingBrightnessContrast,
+                                          missingErrorDiffusion,
+                                          missingThreshold,
+                                          missingConstant,
+                                          missingRotate,
+                                          libraryMirror};
+    return operators;
+}
+
+zelk::ZELK_Engine* runPostProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Manager* manager,
+                                          zelk::ZELK_Engine* source, const ScanImageParams& params,
+                                          const ChainOperators& operators)
+{
+    const Chain chain{wrapper, manager, params, operators};
     using Stage = ZELK_Engine* (*)(const Chain&, ZELK_Engine*);
     const Stage stages[] = {
         scaleStage,    greyStage,      toneStage,   filterStage, brightnessContrastStage,
@@ -130,6 +207,12 @@ zelk::ZELK_Engine* postProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Mana
         image = stage(chain, image);
     }
     return image;
+}
+
+zelk::ZELK_Engine* postProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Manager* manager,
+                                       zelk::ZELK_Engine* source, const ScanImageParams& params)
+{
+    return runPostProcessingChain(wrapper, manager, source, params, libraryChainOperators());
 }
 
 std::int32_t imageProcessingJob(zelk::ZELK_Manager& manager, CImageProcessor& wrapper,

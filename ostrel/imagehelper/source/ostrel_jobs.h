@@ -11,6 +11,7 @@
 #include "cimageprocessor.h"
 #include "cimagescalebase.h"
 #include "csegmentation.h"
+#include "imageprocessing_chain.h"
 #include "ostrel.h"
 #include "ostrel_frame.h"
 
@@ -23,6 +24,37 @@ using ProcessingChain = zelk::ZELK_Engine* (*)(CImageProcessor& wrapper,
                                                const ScanImageParams& params);
 zelk::ZELK_Engine* postProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Manager* manager,
                                        zelk::ZELK_Engine* source, const ScanImageParams& params);
+
+// The operators the post-processing chain applies, each given the image so far and returning
+// the next image or null. The library's are the front ends of the operators; tests give their
+// own to follow the chain's decisions.
+struct ChainOperators {
+    // To width x height by cubic convolution.
+    zelk::ZELK_Engine* (*scale)(zelk::ZELK_Manager*, zelk::ZELK_Engine*, std::uint32_t width,
+                                std::uint32_t height);
+    // Colour to grey.
+    zelk::ZELK_Engine* (*grey)(zelk::ZELK_Manager*, zelk::ZELK_Engine*);
+    // The tone curve: table holds one block of 256 entries per channel of the image.
+    zelk::ZELK_Engine* (*tone)(zelk::ZELK_Manager*, zelk::ZELK_Engine*, const unsigned char* table);
+    // The 5 x 5 filter with the 25 coefficients, row by row.
+    zelk::ZELK_Engine* (*filter)(zelk::ZELK_Manager*, zelk::ZELK_Engine*, const double* kernel);
+    // The brightness and contrast curve: one block of 256 entries per channel.
+    zelk::ZELK_Engine* (*brightnessContrast)(zelk::ZELK_Manager*, zelk::ZELK_Engine*,
+                                             const unsigned char* table);
+    zelk::ZELK_Engine* (*errorDiffusion)(zelk::ZELK_Manager*, zelk::ZELK_Engine*);
+    zelk::ZELK_Engine* (*threshold)(zelk::ZELK_Manager*, zelk::ZELK_Engine*, std::uint8_t level);
+    // A constant image of a header, every channel the value (edge erase).
+    ConstantImage constant;
+    // By angle degrees clockwise, a multiple of 90.
+    zelk::ZELK_Engine* (*rotate)(zelk::ZELK_Manager*, zelk::ZELK_Engine*, std::int32_t angle);
+    zelk::ZELK_Engine* (*mirror)(zelk::ZELK_Manager*, zelk::ZELK_Engine*);
+};
+// The library's operators.
+const ChainOperators& libraryChainOperators();
+// The chain over the given operators (postProcessingChain uses the library's).
+zelk::ZELK_Engine* runPostProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Manager* manager,
+                                          zelk::ZELK_Engine* source, const ScanImageParams& params,
+                                          const ChainOperators& operators);
 // 1 when the recorded status is SUCCESS and the sink was built, else 0.
 std::int32_t imageProcessingJob(zelk::ZELK_Manager& manager, CImageProcessor& wrapper,
                                 const ScanImageParams& params, ProcessingChain chain);

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "chain_teststages.h"
 #include "imageprocessing_chain.h"
-#include "zelk_dstbuffer.h"
-#include "zelk_generateengine.h"
 #include "zelk_header.h"
-#include "zelk_memory.h"
 #include "zelk_readmemory.h"
 #include "zelk_samplenoise.h"
 #include "zelk_testengines.h"
@@ -21,46 +19,6 @@ namespace {
 
 using namespace zelk;
 using Bytes = std::vector<unsigned char>;
-
-// Lines of all-ones bytes for a non-zero value, of zero bytes for 0.
-class ConstantTestEngine : public ZELK_GenerateEngine {
-public:
-    using ZELK_GenerateEngine::initiate;
-    using ZELK_GenerateEngine::ZELK_GenerateEngine;
-    bool initiate(const ZELK_Header* header, ZELK_DstBuffer* dst, std::uint32_t value)
-    {
-        if (!ZELK_GenerateEngine::initiate(header, dst) || !header->line_bytes(line_))
-            return false;
-        fill_ = value != 0 ? 0xFF : 0x00;
-        return dst->block_bytes(line_);
-    }
-    bool execute() override
-    {
-        if (lines_ >= output_header().height)
-            return false;
-        unsigned char* block = dst_buffer()->get();
-        if (block == nullptr)
-            return false;
-        std::memset(block, fill_, line_);
-        ++lines_;
-        return dst_buffer()->release(line_);
-    }
-
-private:
-    std::uint32_t line_ = 0;
-    std::uint32_t lines_ = 0;
-    unsigned char fill_ = 0;
-};
-
-ZELK_Engine* constantImage(ZELK_Manager* manager, const ZELK_Header& header, std::uint32_t value)
-{
-    ZELK_DstBuffer* dst = manager->create_buffer();
-    auto* engine = create<ConstantTestEngine>(manager);
-    if (engine != nullptr &&
-        !ZELK_EngineCreator::initiate_or_destroy(engine, engine->initiate(&header, dst, value)))
-        engine = nullptr;
-    return ZELK_EngineCreator::regist_engine(engine, nullptr, dst);
-}
 
 struct Image {
     std::uint32_t width, height;
@@ -113,7 +71,8 @@ EraseRun erase(const Image& image, const ostrel::EdgeEraseLayout& layout, std::s
         ZELK_Engine* in = ZELK_ReadMemory(&manager).engine(
             &header, image.bytes.data(), static_cast<std::uint32_t>(image.bytes.size()));
         ZELK_Engine* out =
-            in != nullptr ? ostrel::eraseEdges(&manager, in, layout, constantImage) : nullptr;
+            in != nullptr ? ostrel::eraseEdges(&manager, in, layout, ostrel_test::constantImage)
+                          : nullptr;
         if (out != nullptr)
             zelk_test::run_sinks({zelk_test::TestSink(&manager).engine(out, &run.bytes)});
         run.status = manager.status().code();
