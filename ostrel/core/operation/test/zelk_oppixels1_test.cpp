@@ -242,6 +242,52 @@ TEST(PixelMasked, WideSamplesKeepTheBaseWhereTheMaskIsClear)
     EXPECT_EQ(r.leaked, 0u);
 }
 
+// Through ZELK_Overwrite: the 1-bit mask is widened to the operand's samples and channels.
+TEST(PixelMasked, EverySetMaskBitTakesTheWholeOperandPixel)
+{
+    struct Case {
+        std::uint16_t bits;
+        const ZELK_DataType* type;
+        std::uint16_t channels;
+        std::int32_t x, y;
+    };
+    const Case cases[] = {
+        {8, ZELK_DataType::u_integer, 3, 1, 1},   {8, ZELK_DataType::s_integer, 1, -2, 0},
+        {16, ZELK_DataType::u_integer, 1, 3, -1}, {16, ZELK_DataType::s_integer, 3, 0, 2},
+        {32, ZELK_DataType::u_integer, 1, 2, 2},  {32, ZELK_DataType::s_integer, 3, -1, -1}};
+    for (const Case& c : cases) {
+        const std::size_t sample = c.bits / 8;
+        const std::size_t pixel = sample * c.channels;
+        OpImage base{7, 5, c.channels, c.bits, c.type, zelk_test::noise_bytes(35 * pixel, c.bits)};
+        OpImage operand{5, 4, c.channels, c.bits, c.type, zelk_test::noise_bytes(20 * pixel, 9)};
+        const OpImage mask = zelk_test::bit_image(5, 4, 1, c.channels + c.bits);
+        const auto r = zelk_test::run_oppixels_n(
+            {&base, &operand, &mask}, [&](ZELK_Manager* m, const std::vector<ZELK_Engine*>& in) {
+                return ZELK_Overwrite(m).engine(in[0], in[1], in[2], c.x, c.y);
+            });
+        const std::string what = std::to_string(c.bits) + " bits " + c.type->name() + ", " +
+                                 std::to_string(c.channels) + " channels at (" +
+                                 std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << what << ": " << r.function << " " << r.line;
+        Bytes want = base.bytes;
+        for (std::int64_t row = 0; row < 4; ++row) {
+            for (std::int64_t col = 0; col < 5; ++col) {
+                const std::int64_t bx = col + c.x;
+                const std::int64_t by = row + c.y;
+                if (bx < 0 || bx >= 7 || by < 0 || by >= 5 ||
+                    !bit(mask.bytes, static_cast<std::size_t>(row),
+                         static_cast<std::uint64_t>(col)))
+                    continue;
+                for (std::size_t k = 0; k < pixel; ++k)
+                    want[static_cast<std::size_t>(by * 7 + bx) * pixel + k] =
+                        operand.bytes[static_cast<std::size_t>(row * 5 + col) * pixel + k];
+            }
+        }
+        EXPECT_EQ(zelk_test::first_difference(r.bytes, want, sample), "") << what;
+        EXPECT_EQ(r.leaked, 0u) << what;
+    }
+}
+
 // ---- memory ---------------------------------------------------------------------------------
 
 TEST(PixelMemory, EveryFailingAllocationFailsCleanly)
