@@ -1,0 +1,26 @@
+#include "zelk_analyzelabelinfovyrlen.h"
+
+#include "zelk_analyzelabelinfovyrlenengine.h"
+#include "zelk_engine.h"
+#include "zelk_memory.h"
+#include "zelk_report.h"
+
+namespace zelk {
+
+ZELK_Engine* ZELK_AnalyzeLabelInfoVYRLEN::engine(ZELK_Engine* input,
+                                                 ZELK_Vector<ZELK_LabelInfo>* infos)
+{
+    if (input == nullptr || input->header() == nullptr) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_AnalyzeLabelInfoVYRLEN::engine()", "zelk_analyzelabelinfovyrlen", 52});
+        return nullptr;
+    }
+    ZELK_SrcBuffer* src = input->src_buffer();
+    auto* engine = create<ZELK_AnalyzeLabelInfoVYRLENEngine>(manager());
+    if (engine != nullptr &&
+        !initiate_or_destroy(engine, engine->initiate(input->header(), src, infos)))
+        engine = nullptr;
+    return regist_engine(engine, src, nullptr);
+}
+
+}  // namespace zelk
