@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "zelk_allocationsweep.h"
+#include "zelk_runsweep.h"
 #include "zelk_analyzelabelinfovyrlen.h"
 #include "zelk_encodetype.h"
 #include "zelk_labelinfo.h"
