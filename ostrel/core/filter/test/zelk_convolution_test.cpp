@@ -27,7 +27,7 @@ using zelk::ZELK_DataType;
 using zelk::ZELK_Status;
 using zelk_test::TestImage;
 
-struct KernelSpec {
+struct KernelShape {
     std::uint32_t width;
     std::uint32_t height;
     std::uint32_t anchor_x;
@@ -35,19 +35,19 @@ struct KernelSpec {
     std::vector<double> values;  // width x height, row-major; empty: no coefficients
 };
 
-// The front end over a kernel built from spec (null kernel when spec is null).
-zelk_test::BuildStage convolution(const KernelSpec* spec, bool absolute, bool fixed)
+// The front end over a kernel built from shape (null kernel when shape is null).
+zelk_test::BuildStage convolution(const KernelShape* shape, bool absolute, bool fixed)
 {
-    return [spec, absolute, fixed](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
-        if (spec == nullptr)
+    return [shape, absolute, fixed](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+        if (shape == nullptr)
             return zelk::ZELK_Convolution(m).engine(in, nullptr, absolute, fixed);
         zelk::ZELK_Kernel<double> kernel(m);
-        kernel.width = spec->width;
-        kernel.height = spec->height;
-        kernel.anchor_x = spec->anchor_x;
-        kernel.anchor_y = spec->anchor_y;
-        if (!spec->values.empty())
-            kernel.value(spec->values.data());
+        kernel.width = shape->width;
+        kernel.height = shape->height;
+        kernel.anchor_x = shape->anchor_x;
+        kernel.anchor_y = shape->anchor_y;
+        if (!shape->values.empty())
+            kernel.value(shape->values.data());
         return zelk::ZELK_Convolution(m).engine(in, &kernel, absolute, fixed);
     };
 }
@@ -84,7 +84,7 @@ TestImage image_of(const std::vector<T>& samples, std::uint32_t width, std::uint
 // The reference: every output sample summed directly from clamped image coordinates.
 template <class T>
 std::vector<T> reference(const std::vector<T>& in, std::uint32_t width, std::uint32_t height,
-                         std::uint16_t channels, const KernelSpec& k, bool absolute, bool fixed)
+                         std::uint16_t channels, const KernelShape& k, bool absolute, bool fixed)
 {
     const double lo = std::is_floating_point_v<T> ? -double(std::numeric_limits<T>::max()) : 0.0;
     const double hi = double(std::numeric_limits<T>::max());
@@ -176,15 +176,15 @@ template <class T> std::vector<T> test_samples(std::size_t count, std::uint32_t 
 
 // Kernels from 1 x 1 to 9 x 9 with anchors in the corners and in between; coefficients of both
 // signs, some not representable in Q12.
-std::vector<KernelSpec> test_kernels()
+std::vector<KernelShape> test_kernels()
 {
     const std::uint32_t shapes[][4] = {{1, 1, 0, 0}, {3, 1, 1, 0}, {1, 3, 0, 2}, {3, 3, 1, 1},
                                        {2, 2, 1, 0}, {5, 5, 2, 2}, {5, 5, 0, 0}, {5, 5, 4, 4},
                                        {7, 4, 6, 1}, {9, 9, 4, 4}};
-    std::vector<KernelSpec> kernels;
+    std::vector<KernelShape> kernels;
     std::uint32_t seed = 11;
     for (const auto& s : shapes) {
-        KernelSpec k{s[0], s[1], s[2], s[3], {}};
+        KernelShape k{s[0], s[1], s[2], s[3], {}};
         const auto raw = zelk_test::noise<unsigned short>(std::size_t{s[0]} * s[1], seed++);
         for (unsigned short v : raw)
             k.values.push_back((double(v) - 24000.0) / (9000.0 * s[0] * s[1]) + 0.1 / 3);
@@ -198,7 +198,7 @@ template <class T> void sweep(bool fixed)
     const std::uint32_t sizes[][2] = {{1, 1}, {2, 3}, {4, 4}, {13, 7}};
     const std::uint16_t channel_counts[] = {1, 3, 4};
     std::uint32_t seed = 100;
-    for (const KernelSpec& k : test_kernels()) {
+    for (const KernelShape& k : test_kernels()) {
         for (const auto& size : sizes) {
             for (std::uint16_t channels : channel_counts) {
                 for (bool absolute : {false, true}) {
@@ -259,7 +259,7 @@ TEST(Convolution, FloatingSamplesIgnoreTheFixedPointFlag)
     sweep<float>(true);
 }
 
-std::vector<unsigned char> run_bytes(const TestImage& image, const KernelSpec& k, bool absolute,
+std::vector<unsigned char> run_bytes(const TestImage& image, const KernelShape& k, bool absolute,
                                      bool fixed)
 {
     const auto r = zelk_test::run_pipeline(image, convolution(&k, absolute, fixed));
@@ -271,7 +271,7 @@ std::vector<unsigned char> run_bytes(const TestImage& image, const KernelSpec& k
 TEST(Convolution, IdentityKernelReproducesTheImage)
 {
     const TestImage image{9, 5, 3, 8, zelk_test::noise_bytes(9 * 5 * 3, 4)};
-    const KernelSpec one{1, 1, 0, 0, {1.0}};
+    const KernelShape one{1, 1, 0, 0, {1.0}};
     EXPECT_EQ(run_bytes(image, one, false, false), image.bytes);
     EXPECT_EQ(run_bytes(image, one, false, true), image.bytes);
 }
@@ -280,7 +280,7 @@ TEST(Convolution, HalvesRoundUp)
 {
     // 0.5 is raw 2048 in Q12: S = 2048 x v, and (S + 2048) >> 12 = (v + 1) / 2.
     const TestImage image{4, 1, 1, 8, {1, 3, 5, 255}};
-    const KernelSpec half{1, 1, 0, 0, {0.5}};
+    const KernelShape half{1, 1, 0, 0, {0.5}};
     const std::vector<unsigned char> want = {1, 2, 3, 128};
     EXPECT_EQ(run_bytes(image, half, false, false), want);
     EXPECT_EQ(run_bytes(image, half, false, true), want);
@@ -288,7 +288,7 @@ TEST(Convolution, HalvesRoundUp)
 
 TEST(Convolution, BoxOfNinthsKeepsAConstantImage)
 {
-    const KernelSpec box{3, 3, 1, 1, std::vector<double>(9, 1.0 / 9.0)};
+    const KernelShape box{3, 3, 1, 1, std::vector<double>(9, 1.0 / 9.0)};
     for (unsigned char level : {255, 100, 0}) {
         const TestImage image{6, 4, 1, 8, std::vector<unsigned char>(24, level)};
         // Q12: raw 455 each (truncated), so 255 gives (9 x 255 x 455 + 2048) >> 12 = 255.
@@ -301,14 +301,14 @@ TEST(Convolution, NegativeSumsGiveZeroOrTheirMagnitude)
 {
     // One line: 10 20 200; kernel -1 0 2 around each pixel.
     const TestImage image{3, 1, 1, 8, {10, 20, 200}};
-    const KernelSpec k{3, 1, 1, 0, {2.0, 0.0, -1.0}};
+    const KernelShape k{3, 1, 1, 0, {2.0, 0.0, -1.0}};
     // Sums: 2 x 10 - 20 = 0, 2 x 10 - 200 = -180, 2 x 20 - 200 = -160.
     EXPECT_EQ(run_bytes(image, k, false, false), (std::vector<unsigned char>{0, 0, 0}));
     EXPECT_EQ(run_bytes(image, k, true, false), (std::vector<unsigned char>{0, 180, 160}));
-    const KernelSpec big{3, 1, 1, 0, {-3.0, 0.0, 0.0}};
+    const KernelShape big{3, 1, 1, 0, {-3.0, 0.0, 0.0}};
     // In Q12: -30, -30, -60 in magnitude.
     EXPECT_EQ(run_bytes(image, big, true, true), (std::vector<unsigned char>{30, 30, 60}));
-    const KernelSpec huge{1, 1, 0, 0, {-10.0}};
+    const KernelShape huge{1, 1, 0, 0, {-10.0}};
     EXPECT_EQ(run_bytes(image, huge, true, false), (std::vector<unsigned char>{100, 200, 255}));
 }
 
@@ -316,7 +316,7 @@ TEST(Convolution, FloatSamplesAreNotRoundedNorMadeAbsolute)
 {
     const std::vector<float> in = {1.25f, -2.5f, 3.0f};
     const TestImage image = image_of(in, 3, 1, 1);
-    const KernelSpec k{1, 1, 0, 0, {0.5}};
+    const KernelShape k{1, 1, 0, 0, {0.5}};
     const auto out = samples_of<float>(run_bytes(image, k, true, false));
     EXPECT_EQ(out, (std::vector<float>{0.625f, -1.25f, 1.5f}));
 }
@@ -328,7 +328,7 @@ TEST(Convolution, CornerWindowReadsTheCornerPixel)
     for (unsigned char i = 0; i < 16; ++i)
         in[i] = static_cast<unsigned char>(10 + i);
     const TestImage image{4, 4, 1, 8, in};
-    KernelSpec k{5, 5, 2, 2, std::vector<double>(25, 0.0)};
+    KernelShape k{5, 5, 2, 2, std::vector<double>(25, 0.0)};
     k.values[0] = 1.0;
     const auto out = run_bytes(image, k, false, false);
     ASSERT_EQ(out.size(), 16u);
@@ -341,7 +341,7 @@ TEST(Convolution, CornerWindowReadsTheCornerPixel)
 TEST(Convolution, NotANumberSumsStoreZeroInIntegerSamples)
 {
     const TestImage image{2, 1, 1, 8, {0, 7}};
-    const KernelSpec k{1, 1, 0, 0, {std::numeric_limits<double>::infinity()}};
+    const KernelShape k{1, 1, 0, 0, {std::numeric_limits<double>::infinity()}};
     // inf x 0 is NaN, inf x 7 is inf (clamped to 255).
     EXPECT_EQ(run_bytes(image, k, false, false), (std::vector<unsigned char>{0, 255}));
     EXPECT_EQ(run_bytes(image, k, true, false), (std::vector<unsigned char>{0, 255}));
@@ -352,9 +352,9 @@ TEST(Convolution, LargeFixedPointSumsClampInsteadOfWrapping)
     // 25 raw coefficients of 4096 x 8 on 65535: 6.7e9, past 32 bits.
     const std::vector<unsigned short> in(6 * 6, 65535);
     const TestImage image = image_of(in, 6, 6, 1);
-    const KernelSpec k{5, 5, 2, 2, std::vector<double>(25, 8.0)};
+    const KernelShape k{5, 5, 2, 2, std::vector<double>(25, 8.0)};
     EXPECT_EQ(samples_of<unsigned short>(run_bytes(image, k, false, true)), in);
-    const KernelSpec negative{5, 5, 2, 2, std::vector<double>(25, -8.0)};
+    const KernelShape negative{5, 5, 2, 2, std::vector<double>(25, -8.0)};
     EXPECT_EQ(samples_of<unsigned short>(run_bytes(image, negative, false, true)),
               std::vector<unsigned short>(36, 0));
     EXPECT_EQ(samples_of<unsigned short>(run_bytes(image, negative, true, true)), in);
@@ -364,7 +364,7 @@ struct Refusal {
     const char* name;
     TestImage image;
     bool null_kernel;
-    KernelSpec kernel;
+    KernelShape kernel;
     bool fixed;
     std::uint32_t code;
     const char* function;
@@ -385,7 +385,7 @@ constexpr const char* FRONT_FILE = "zelk_convolution";
 constexpr const char* ENGINE_FILE = "zelk_convolution8xnbitsengine_templ";
 constexpr std::uint32_t ARG = ZELK_Status::ERROR_ARGUMENT;
 constexpr std::uint32_t UNS = ZELK_Status::ERROR_UNSUPPORTED;
-const KernelSpec BOX{3, 3, 1, 1, std::vector<double>(9, 1.0)};
+const KernelShape BOX{3, 3, 1, 1, std::vector<double>(9, 1.0)};
 const TestImage U8 = typed_image(ZELK_DataType::u_integer, 8);
 
 const Refusal REFUSALS[] = {
@@ -466,7 +466,7 @@ TEST(Convolution, PaletteImageIsRefused)
 TEST(Convolution, EveryFailingAllocationEndsTheRunCleanly)
 {
     const TestImage image{7, 5, 3, 8, zelk_test::noise_bytes(7 * 5 * 3, 9)};
-    const KernelSpec k{5, 3, 2, 1, std::vector<double>(15, 1.0 / 15.0)};
+    const KernelShape k{5, 3, 2, 1, std::vector<double>(15, 1.0 / 15.0)};
     for (const bool fixed : {false, true}) {
         const auto want = run_bytes(image, k, false, fixed);
         for (std::size_t n = 1;; ++n) {

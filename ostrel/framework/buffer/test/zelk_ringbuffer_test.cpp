@@ -28,7 +28,7 @@ enum class Fill { Outline, Unsigned, Int, Float, Double };
 
 // What the probe builds: the ring's rule, its window, the constants of each form and the
 // number of steps.
-struct RingSpec {
+struct RingSetup {
     Fill fill = Fill::Outline;
     ZELK_KernelAttr window{3, 3, 1, 1};
     bool null_window = false;
@@ -55,15 +55,15 @@ public:
     using ZELK_ProcessEngine::ZELK_ProcessEngine;
 
     bool initiate(const zelk::ZELK_Header* header, zelk::ZELK_SrcBuffer* src,
-                  zelk::ZELK_DstBuffer* dst, const RingSpec* spec)
+                  zelk::ZELK_DstBuffer* dst, const RingSetup* setup)
     {
         if (!ZELK_ProcessEngine::initiate(header, src, dst))
             return false;
-        ring_ = make_ring(src, header, *spec);
+        ring_ = make_ring(src, header, *setup);
         if (ring_ == nullptr)
             return false;
-        rows_ = spec->window.height;
-        calls_ = spec->calls;
+        rows_ = setup->window.height;
+        calls_ = setup->calls;
         output_header().bits_per_sample = 8;
         output_header().channels = 1;
         output_header().data_type(ZELK_DataType::u_integer);
@@ -95,29 +95,29 @@ public:
 
 private:
     zelk::ZELK_RingBuffer* make_ring(zelk::ZELK_SrcBuffer* src, const zelk::ZELK_Header* header,
-                                     const RingSpec& spec)
+                                     const RingSetup& setup)
     {
         zelk::ZELK_Manager* m = manager();
-        const ZELK_KernelAttr* window = spec.null_window ? nullptr : &spec.window;
-        switch (spec.fill) {
+        const ZELK_KernelAttr* window = setup.null_window ? nullptr : &setup.window;
+        switch (setup.fill) {
         case Fill::Outline:
             return zelk::ZELK_RingBufferOutlineCopy::create(m, src, header, window);
         case Fill::Unsigned: {
-            const auto v = to_vector(m, spec.u);
+            const auto v = to_vector(m, setup.u);
             return zelk::ZELK_RingBufferConstantFill::create(m, src, header, window, &v);
         }
         case Fill::Int: {
-            const auto v = to_vector(m, spec.i);
+            const auto v = to_vector(m, setup.i);
             return zelk::create_initiated<zelk::ZELK_RingBufferConstantFill>(m, src, header, window,
                                                                              &v);
         }
         case Fill::Float: {
-            const auto v = to_vector(m, spec.f);
+            const auto v = to_vector(m, setup.f);
             return zelk::create_initiated<zelk::ZELK_RingBufferConstantFill>(m, src, header, window,
                                                                              &v);
         }
         case Fill::Double: {
-            const auto v = to_vector(m, spec.d);
+            const auto v = to_vector(m, setup.d);
             return zelk::create_initiated<zelk::ZELK_RingBufferConstantFill>(m, src, header, window,
                                                                              &v);
         }
@@ -131,19 +131,19 @@ private:
     std::uint32_t done_ = 0;
 };
 
-zelk_test::PipelineResult probe(const TestImage& image, const RingSpec& spec,
+zelk_test::PipelineResult probe(const TestImage& image, const RingSetup& setup,
                                 std::size_t fail_at = 0)
 {
     return zelk_test::run_pipeline(
         image,
-        [&spec](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) -> zelk::ZELK_Engine* {
-            return zelk::build_engine<RingProbeEngine>(m, in, &spec);
+        [&setup](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) -> zelk::ZELK_Engine* {
+            return zelk::build_engine<RingProbeEngine>(m, in, &setup);
         },
         fail_at);
 }
 
-// The fill pixel written straight from the constants of the spec.
-std::vector<unsigned char> fill_pixel(const TestImage& image, const RingSpec& spec)
+// The fill pixel written straight from the constants of the setup.
+std::vector<unsigned char> fill_pixel(const TestImage& image, const RingSetup& setup)
 {
     std::vector<unsigned char> pixel;
     const auto append = [&pixel](const void* p, std::size_t n) {
@@ -151,21 +151,21 @@ std::vector<unsigned char> fill_pixel(const TestImage& image, const RingSpec& sp
         pixel.insert(pixel.end(), b, b + n);
     };
     for (std::uint16_t c = 0; c < image.channels; ++c) {
-        if (spec.fill == Fill::Float) {
-            append(&spec.f[c], 4);
-        } else if (spec.fill == Fill::Double) {
-            append(&spec.d[c], 8);
+        if (setup.fill == Fill::Float) {
+            append(&setup.f[c], 4);
+        } else if (setup.fill == Fill::Double) {
+            append(&setup.d[c], 8);
         } else if (image.bits == 8) {
             const auto b =
-                static_cast<unsigned char>(spec.fill == Fill::Int ? spec.i[c] : spec.u[c]);
+                static_cast<unsigned char>(setup.fill == Fill::Int ? setup.i[c] : setup.u[c]);
             append(&b, 1);
         } else if (image.bits == 16) {
             const auto s =
-                static_cast<unsigned short>(spec.fill == Fill::Int ? spec.i[c] : spec.u[c]);
+                static_cast<unsigned short>(setup.fill == Fill::Int ? setup.i[c] : setup.u[c]);
             append(&s, 2);
         } else {
             const auto w =
-                spec.fill == Fill::Int ? static_cast<unsigned int>(spec.i[c]) : spec.u[c];
+                setup.fill == Fill::Int ? static_cast<unsigned int>(setup.i[c]) : setup.u[c];
             append(&w, 4);
         }
     }
@@ -173,17 +173,17 @@ std::vector<unsigned char> fill_pixel(const TestImage& image, const RingSpec& sp
 }
 
 // What every step must show, built from image coordinates.
-std::vector<unsigned char> expected_steps(const TestImage& image, const RingSpec& spec)
+std::vector<unsigned char> expected_steps(const TestImage& image, const RingSetup& setup)
 {
-    const ZELK_KernelAttr& k = spec.window;
+    const ZELK_KernelAttr& k = setup.window;
     const std::size_t pb = image.bits / 8u * image.channels;
     const std::size_t line = pb * image.width;
     const std::int64_t w = image.width;
     const std::int64_t h = image.height;
     const std::vector<unsigned char> fill =
-        spec.fill == Fill::Outline ? std::vector<unsigned char>() : fill_pixel(image, spec);
+        setup.fill == Fill::Outline ? std::vector<unsigned char>() : fill_pixel(image, setup);
     std::vector<unsigned char> out;
-    for (std::uint32_t n = 1; n <= spec.calls; ++n) {
+    for (std::uint32_t n = 1; n <= setup.calls; ++n) {
         const auto read = static_cast<std::uint32_t>(
             std::min<std::int64_t>(std::int64_t{k.height} - k.anchor_y + n - 1, h));
         const auto* rb = reinterpret_cast<const unsigned char*>(&read);
@@ -192,7 +192,7 @@ std::vector<unsigned char> expected_steps(const TestImage& image, const RingSpec
             std::int64_t y = std::int64_t{n} - 1 + r - k.anchor_y;
             for (std::int64_t p = 0; p < std::int64_t{k.width} + w - 1; ++p) {
                 std::int64_t x = p - k.anchor_x;
-                if (spec.fill != Fill::Outline && (y < 0 || y >= h || x < 0 || x >= w)) {
+                if (setup.fill != Fill::Outline && (y < 0 || y >= h || x < 0 || x >= w)) {
                     out.insert(out.end(), fill.begin(), fill.end());
                     continue;
                 }
@@ -249,27 +249,29 @@ TestImage image_of(const Layout& layout, std::uint32_t width, std::uint32_t heig
 }
 
 // The constants of the form that matches the layout, chosen to fit the samples.
-RingSpec fill_spec(const Layout& layout)
+RingSetup fill_setup(const Layout& layout)
 {
-    RingSpec spec;
+    RingSetup setup;
     for (std::uint16_t c = 0; c < layout.channels; ++c) {
         if (layout.type == ZELK_DataType::u_integer) {
-            spec.fill = Fill::Unsigned;
-            spec.u.push_back(layout.bits == 8    ? 250u - c
-                             : layout.bits == 16 ? 65000u + c
-                                                 : 0xDEADBEEFu + c);
+            setup.fill = Fill::Unsigned;
+            setup.u.push_back(layout.bits == 8    ? 250u - c
+                              : layout.bits == 16 ? 65000u + c
+                                                  : 0xDEADBEEFu + c);
         } else if (layout.type == ZELK_DataType::s_integer) {
-            spec.fill = Fill::Int;
-            spec.i.push_back(layout.bits == 8 ? -128 + c : layout.bits == 16 ? -30000 - c : -7 - c);
+            setup.fill = Fill::Int;
+            setup.i.push_back(layout.bits == 8    ? -128 + c
+                              : layout.bits == 16 ? -30000 - c
+                                                  : -7 - c);
         } else if (layout.bits == 32) {
-            spec.fill = Fill::Float;
-            spec.f.push_back(-1.5f - static_cast<float>(c));
+            setup.fill = Fill::Float;
+            setup.f.push_back(-1.5f - static_cast<float>(c));
         } else {
-            spec.fill = Fill::Double;
-            spec.d.push_back(1.0e300 + c);
+            setup.fill = Fill::Double;
+            setup.d.push_back(1.0e300 + c);
         }
     }
-    return spec;
+    return setup;
 }
 
 void sweep(bool constant)
@@ -279,10 +281,10 @@ void sweep(bool constant)
         for (const ZELK_KernelAttr& window : WINDOWS) {
             for (const auto& size : SIZES) {
                 const TestImage image = image_of(layout, size[0], size[1], seed++);
-                RingSpec spec = constant ? fill_spec(layout) : RingSpec{};
-                spec.window = window;
-                spec.calls = size[1] + 3;  // beyond the last line too
-                const auto r = probe(image, spec);
+                RingSetup setup = constant ? fill_setup(layout) : RingSetup{};
+                setup.window = window;
+                setup.calls = size[1] + 3;  // beyond the last line too
+                const auto r = probe(image, setup);
                 const std::string where =
                     std::string(layout.type->name()) + " " + std::to_string(layout.bits) + " x " +
                     std::to_string(layout.channels) + ", image " + std::to_string(size[0]) + " x " +
@@ -290,7 +292,7 @@ void sweep(bool constant)
                     std::to_string(window.height) + " at (" + std::to_string(window.anchor_x) +
                     ", " + std::to_string(window.anchor_y) + ")";
                 ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << where << ": " << r.function;
-                EXPECT_EQ(first_difference(r.bytes, expected_steps(image, spec)), "") << where;
+                EXPECT_EQ(first_difference(r.bytes, expected_steps(image, setup)), "") << where;
                 EXPECT_EQ(r.leaked, 0u) << where;
             }
         }
@@ -310,9 +312,9 @@ TEST(RingBuffer, ConstantFillPutsTheFillPixelOutsideTheImage)
 TEST(RingBuffer, OneLineImageFillsEveryRowOfAThreeByThreeWindow)
 {
     TestImage image{4, 1, 1, 8, {10, 20, 30, 40}};
-    RingSpec spec;
-    spec.calls = 1;
-    const auto r = probe(image, spec);
+    RingSetup setup;
+    setup.calls = 1;
+    const auto r = probe(image, setup);
     ASSERT_EQ(r.status, ZELK_Status::SUCCESS);
     const std::vector<unsigned char> row = {10, 10, 20, 30, 40, 40};
     std::vector<unsigned char> want = {1, 0, 0, 0};
@@ -324,10 +326,10 @@ TEST(RingBuffer, OneLineImageFillsEveryRowOfAThreeByThreeWindow)
 TEST(RingBuffer, AnchorAtTheTopLeftLeavesOnlyARightMargin)
 {
     TestImage image{3, 2, 1, 8, {1, 2, 3, 4, 5, 6}};
-    RingSpec spec;
-    spec.window = {5, 5, 0, 0};
-    spec.calls = 1;
-    const auto r = probe(image, spec);
+    RingSetup setup;
+    setup.window = {5, 5, 0, 0};
+    setup.calls = 1;
+    const auto r = probe(image, setup);
     ASSERT_EQ(r.status, ZELK_Status::SUCCESS);
     ASSERT_EQ(r.bytes.size(), 4u + 5 * 7);
     const std::vector<unsigned char> first(r.bytes.begin() + 4, r.bytes.begin() + 11);
@@ -339,7 +341,7 @@ TEST(RingBuffer, AnchorAtTheTopLeftLeavesOnlyARightMargin)
 struct Refusal {
     const char* name;
     Layout layout;
-    RingSpec spec;
+    RingSetup setup;
     std::uint32_t code;
     const char* function;
     int line;
@@ -358,33 +360,34 @@ const Layout F32{ZELK_DataType::floating, 32, 1};
 const Layout F64{ZELK_DataType::floating, 64, 1};
 
 const Refusal REFUSALS[] = {
-    {"anchor x at the width", U8, RingSpec{.window = {3, 3, 3, 1}}, ARG, BASE, 58},
-    {"anchor y at the height", U8, RingSpec{.window = {3, 3, 1, 3}}, ARG, BASE, 58},
-    {"height 0", U8, RingSpec{.window = {3, 0, 0, 0}}, ARG, BASE, 58},
-    {"width 0", U8, RingSpec{.window = {0, 3, 0, 0}}, ARG, BASE, 58},
-    {"no window", U8, RingSpec{.null_window = true}, ARG, BASE, 58},
-    {"1 bit", {ZELK_DataType::u_integer, 1, 1}, RingSpec{}, UNS, BASE, 78},
-    {"4 bits", {ZELK_DataType::u_integer, 4, 1}, RingSpec{}, UNS, BASE, 78},
-    {"two constants for three channels", U8X3, RingSpec{.fill = Fill::Unsigned, .u = {1, 2}}, ARG,
+    {"anchor x at the width", U8, RingSetup{.window = {3, 3, 3, 1}}, ARG, BASE, 58},
+    {"anchor y at the height", U8, RingSetup{.window = {3, 3, 1, 3}}, ARG, BASE, 58},
+    {"height 0", U8, RingSetup{.window = {3, 0, 0, 0}}, ARG, BASE, 58},
+    {"width 0", U8, RingSetup{.window = {0, 3, 0, 0}}, ARG, BASE, 58},
+    {"no window", U8, RingSetup{.null_window = true}, ARG, BASE, 58},
+    {"1 bit", {ZELK_DataType::u_integer, 1, 1}, RingSetup{}, UNS, BASE, 78},
+    {"4 bits", {ZELK_DataType::u_integer, 4, 1}, RingSetup{}, UNS, BASE, 78},
+    {"two constants for three channels", U8X3, RingSetup{.fill = Fill::Unsigned, .u = {1, 2}}, ARG,
      FILL, 633},
-    {"unsigned constants for signed samples", S8, RingSpec{.fill = Fill::Unsigned, .u = {1}}, ARG,
+    {"unsigned constants for signed samples", S8, RingSetup{.fill = Fill::Unsigned, .u = {1}}, ARG,
      FILL, 633},
-    {"300 for 8-bit samples", U8, RingSpec{.fill = Fill::Unsigned, .u = {300}}, ARG, FILL, 644},
-    {"65536 for 16-bit samples", U16, RingSpec{.fill = Fill::Unsigned, .u = {65536}}, ARG, FILL,
+    {"300 for 8-bit samples", U8, RingSetup{.fill = Fill::Unsigned, .u = {300}}, ARG, FILL, 644},
+    {"65536 for 16-bit samples", U16, RingSetup{.fill = Fill::Unsigned, .u = {65536}}, ARG, FILL,
      654},
-    {"no int constants", S8, RingSpec{.fill = Fill::Int, .i = {}}, ARG, FILL, 695},
-    {"int constants for unsigned samples", U8, RingSpec{.fill = Fill::Int, .i = {1}}, ARG, FILL,
+    {"no int constants", S8, RingSetup{.fill = Fill::Int, .i = {}}, ARG, FILL, 695},
+    {"int constants for unsigned samples", U8, RingSetup{.fill = Fill::Int, .i = {1}}, ARG, FILL,
      695},
-    {"-129 for signed 8-bit samples", S8, RingSpec{.fill = Fill::Int, .i = {-129}}, ARG, FILL, 706},
-    {"128 for signed 8-bit samples", S8, RingSpec{.fill = Fill::Int, .i = {128}}, ARG, FILL, 706},
-    {"-32769 for signed 16-bit samples", S16, RingSpec{.fill = Fill::Int, .i = {-32769}}, ARG, FILL,
-     716},
-    {"float constants for 64-bit samples", F64, RingSpec{.fill = Fill::Float, .f = {1.0f}}, ARG,
+    {"-129 for signed 8-bit samples", S8, RingSetup{.fill = Fill::Int, .i = {-129}}, ARG, FILL,
+     706},
+    {"128 for signed 8-bit samples", S8, RingSetup{.fill = Fill::Int, .i = {128}}, ARG, FILL, 706},
+    {"-32769 for signed 16-bit samples", S16, RingSetup{.fill = Fill::Int, .i = {-32769}}, ARG,
+     FILL, 716},
+    {"float constants for 64-bit samples", F64, RingSetup{.fill = Fill::Float, .f = {1.0f}}, ARG,
      FILL, 757},
-    {"no float constants", F32, RingSpec{.fill = Fill::Float, .f = {}}, ARG, FILL, 757},
-    {"double constants for 32-bit samples", F32, RingSpec{.fill = Fill::Double, .d = {1.0}}, ARG,
+    {"no float constants", F32, RingSetup{.fill = Fill::Float, .f = {}}, ARG, FILL, 757},
+    {"double constants for 32-bit samples", F32, RingSetup{.fill = Fill::Double, .d = {1.0}}, ARG,
      FILL, 795},
-    {"double constants for unsigned samples", U8, RingSpec{.fill = Fill::Double, .d = {1.0}}, ARG,
+    {"double constants for unsigned samples", U8, RingSetup{.fill = Fill::Double, .d = {1.0}}, ARG,
      FILL, 795},
 };
 
@@ -396,9 +399,9 @@ TEST_P(RingBufferRefusal, ReportsItsSite)
     TestImage image = image_of(c.layout, 4, 3, 7);
     if (c.layout.bits < 8)
         image.bytes.assign(3, 0);
-    RingSpec spec = c.spec;
-    spec.calls = 3;
-    const auto r = probe(image, spec);
+    RingSetup setup = c.setup;
+    setup.calls = 3;
+    const auto r = probe(image, setup);
     zelk_test::expect_refused(r, c.code, c.function, "zelk_ringbuffer", c.line);
 }
 
@@ -409,9 +412,9 @@ TEST(RingBuffer, RunLengthInputIsRefused)
 {
     TestImage image{8, 2, 1, 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
     image.encode_type = zelk::ZELK_EncodeType_vy_rle::instance();
-    RingSpec spec;
-    spec.calls = 2;
-    zelk_test::expect_refused(probe(image, spec), ZELK_Status::ERROR_UNSUPPORTED, BASE,
+    RingSetup setup;
+    setup.calls = 2;
+    zelk_test::expect_refused(probe(image, setup), ZELK_Status::ERROR_UNSUPPORTED, BASE,
                               "zelk_ringbuffer", 78);
 }
 
@@ -419,9 +422,9 @@ TEST(RingBuffer, RowsBeyondThirtyTwoBitsAreRefused)
 {
     // 2^31 + 2 bytes a row, three rows.
     TestImage image{0x80000000u, 1, 1, 8, {}};
-    RingSpec spec;
-    spec.calls = 1;
-    const auto r = probe(image, spec);
+    RingSetup setup;
+    setup.calls = 1;
+    const auto r = probe(image, setup);
     zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED, BASE, "zelk_ringbuffer", 78);
 }
 
@@ -430,12 +433,12 @@ TEST(RingBuffer, EveryFailingAllocationEndsTheRunCleanly)
     const Layout layouts[] = {U8X3, {ZELK_DataType::u_integer, 16, 1}};
     for (const bool constant : {false, true}) {
         const TestImage image = image_of(layouts[constant ? 1 : 0], 5, 4, 3);
-        RingSpec spec = constant ? fill_spec(layouts[1]) : RingSpec{};
-        spec.window = {3, 2, 1, 1};
-        spec.calls = 4;
-        const auto want = expected_steps(image, spec);
+        RingSetup setup = constant ? fill_setup(layouts[1]) : RingSetup{};
+        setup.window = {3, 2, 1, 1};
+        setup.calls = 4;
+        const auto want = expected_steps(image, setup);
         for (std::size_t n = 1;; ++n) {
-            const auto r = probe(image, spec, n);
+            const auto r = probe(image, setup, n);
             ASSERT_EQ(r.leaked, 0u) << "allocation " << n;
             if (r.status == ZELK_Status::SUCCESS) {
                 EXPECT_EQ(r.bytes, want);
