@@ -71,6 +71,25 @@ const ResourceEntry* lookup(const Module& m, LPCWSTR type, LPCWSTR name, LANGID 
     return nullptr;
 }
 
+// The entry of `type` and `name` in another language with the primary language of `language`:
+// its default sublanguage first, then the first other one. Null for the neutral language.
+const ResourceEntry* lookup_primary(const Module& m, LPCWSTR type, LPCWSTR name, LANGID language)
+{
+    const LANGID primary = language & 0x3FF;
+    if (primary == LANG_NEUTRAL_ID || m.resources == nullptr)
+        return nullptr;
+    const LANGID default_sublanguage = static_cast<LANGID>(0x0400 | primary);
+    if (const ResourceEntry* e = lookup(m, type, name, default_sublanguage, false))
+        return e;
+    for (std::size_t i = 0; i < m.resources->count; ++i) {
+        const ResourceEntry& e = m.resources->entries[i];
+        if ((e.language & 0x3FF) == primary && id_matches(e.type_id, e.type_text, type) &&
+            id_matches(e.name_id, e.name_text, name))
+            return &e;
+    }
+    return nullptr;
+}
+
 HRSRC as_handle(const ResourceEntry* e)
 {
     return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(e));
@@ -188,7 +207,14 @@ HRSRC FindResourceW(HMODULE handle, LPCWSTR name, LPCWSTR type)
     Module* m = find(handle);
     if (m == nullptr)
         return nullptr;
-    for (LANGID language : {GetUserDefaultUILanguage(), LANG_NEUTRAL_ID, LANG_ENGLISH_US})
+    // As the system's loader: the user's language, then its primary language (the default
+    // sublanguage first, then any other), then the language-neutral copy, then English.
+    const LANGID user = GetUserDefaultUILanguage();
+    if (const ResourceEntry* e = lookup(*m, type, name, user, false))
+        return as_handle(e);
+    if (const ResourceEntry* e = lookup_primary(*m, type, name, user))
+        return as_handle(e);
+    for (LANGID language : {LANG_NEUTRAL_ID, LANG_ENGLISH_US})
         if (const ResourceEntry* e = lookup(*m, type, name, language, false))
             return as_handle(e);
     return as_handle(lookup(*m, type, name, 0, true));

@@ -72,4 +72,33 @@ TEST_F(StringTables, EveryTableHasEveryIdAndTranslatesItsTexts)
     }
 }
 
+// A language without a table of its own takes the table of its primary language (its default
+// sublanguage, else another one), and only a primary language without a table the neutral copy.
+TEST_F(StringTables, ASublanguageFallsBackToItsPrimaryLanguageBeforeEnglish)
+{
+    struct Fallback {
+        LANGID language;
+        LANGID table;
+    };
+    const Fallback cases[] = {
+        {0x0807, 1031},  // German (Switzerland): German
+        {0x0C07, 1031},  // German (Austria): German
+        {0x0C0C, 1036},  // French (Canada): French
+        {0x0810, 1040},  // Italian (Switzerland): Italian
+        {0x0813, 1043},  // Dutch (Belgium): Dutch
+        {0x0814, 1044},  // Norwegian (Nynorsk): Norwegian (Bokmal)
+        {0x081D, 1053},  // Swedish (Finland): Swedish
+        {0x080A, 3082},  // Spanish (Mexico): the only Spanish table, not the default sublanguage
+        {0x0809, 1033},  // English (United Kingdom): English
+        {0x0819, 0},     // Russian (Moldova): no Russian table, the neutral copy
+    };
+    for (const Fallback& c : cases) {
+        for (const EnglishText& e : kEnglish) {
+            EXPECT_EQ(load(c.language, e.id), load(c.table, e.id))
+                << "language 0x" << std::hex << c.language << ", id " << std::dec << e.id;
+        }
+    }
+    EXPECT_EQ(load(0x0807, 5000), u"Verbindung");
+}
+
 }  // namespace
