@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kPasswordTrace[] = "[UI] ERROR: RegQueryValueEx/RegSetValueEx #2\n";
 constexpr DWORD kStoredBytesMax = 260;
+// The longest stored form LoadPassword reads back: whole blocks within its buffer.
+constexpr unsigned long long kReadableBytesMax = kStoredBytesMax / 8 * 8;
 
 bool SetUpCipher(BlowfishContext& cipher, const char* key_text)
 {
@@ -80,7 +82,8 @@ HRESULT SavePassword(LPCWSTR password, HKEY settings, const char* key_text)
     // The stored length: the converted bytes rounded up to whole blocks (for a single-byte code
     // page the same as the characters rounded up).
     const unsigned long long stored = (static_cast<unsigned long long>(ansi_bytes) + 7) / 8 * 8;
-    if (ansi_bytes < 0 || stored > 0x7FFFFFF0ull) {
+    // A password LoadPassword could not read back is refused before anything is written.
+    if (ansi_bytes < 0 || stored > kReadableBytesMax) {
         return E_FAIL;
     }
     BlowfishContext cipher;

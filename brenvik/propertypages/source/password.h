@@ -18,7 +18,8 @@ namespace brenvik {
 inline constexpr DWORD kPasswordTextChars = 260;
 
 // Enciphers and writes `password` as "Password" under `settings`. S_OK; E_FAIL when the key
-// setting is not a valid key, the code page cannot represent the text, or the write fails
+// setting is not a valid key, the code page cannot represent the text, its stored form would
+// be longer than LoadPassword reads back (256 bytes; nothing is written), or the write fails
 // (traced); E_OUTOFMEMORY when the buffers cannot be allocated (nothing is written).
 HRESULT SavePassword(LPCWSTR password, HKEY settings);
 HRESULT SavePassword(LPCWSTR password, HKEY settings, const char* key_text);

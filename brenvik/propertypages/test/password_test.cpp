@@ -205,6 +205,24 @@ TEST_F(Password, AFullValueLoadsAllItsCharacters)
     EXPECT_EQ(load(), password);
 }
 
+// A password whose stored form would pass 256 bytes could not be read back: refused, nothing
+// written, nothing traced (257 characters, 300, and 129 kana of two bytes each).
+TEST_F(Password, APasswordTooLongToLoadBackIsRefusedAndNothingIsWritten)
+{
+    store(FromHex("702CE38DF9AF2C8F"));
+    for (std::size_t length : {257u, 263u, 264u, 300u}) {
+        const std::u16string password(length, u'x');
+        EXPECT_EQ(SavePassword(password.c_str(), key_, kDefaultKey), E_FAIL) << length;
+    }
+    platform_test::set_ansi_code_page(932);
+    EXPECT_EQ(SavePassword(std::u16string(128, u'\u3042').c_str(), key_, kDefaultKey), S_OK);
+    EXPECT_EQ(load(), std::u16string(128, u'\u3042'));
+    store(FromHex("702CE38DF9AF2C8F"));
+    EXPECT_EQ(SavePassword(std::u16string(129, u'\u3042').c_str(), key_, kDefaultKey), E_FAIL);
+    EXPECT_EQ(stored()->bytes, FromHex("702CE38DF9AF2C8F"));
+    EXPECT_EQ(platform_test::debug_text(), "");
+}
+
 TEST_F(Password, NothingTracedHoldsThePasswordOrTheKey)
 {
     platform_test::fail_registry_operation(platform_test::RegOperation::set, HKEY_LOCAL_MACHINE,
