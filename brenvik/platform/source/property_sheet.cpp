@@ -282,6 +282,11 @@ void PropertySheetHost::close()
             SendMessageW(dialog, WM_CLOSE, 0, 0);
         }
     }
+    destroy();
+}
+
+void PropertySheetHost::destroy()
+{
     platform_internal::destroy_window(sheet_);
     sheet_ = nullptr;
     dialogs_.clear();

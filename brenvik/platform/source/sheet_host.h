@@ -76,8 +76,11 @@ public:
     bool apply();
     // Whether a page has sent PSM_CHANGED since the sheet was shown or last applied.
     bool apply_enabled() const;
-    // Closes the sheet. Also done by the destructor.
+    // Closes the sheet: WM_CLOSE to every page, then the windows and pages are destroyed. Also
+    // done by the destructor.
     void close();
+    // Destroys the sheet's windows and pages without WM_CLOSE, as some sheets do.
+    void destroy();
 
 private:
     static BOOL add_page(HPROPSHEETPAGE page, LPARAM value);

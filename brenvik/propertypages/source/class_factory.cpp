@@ -26,8 +26,8 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
 HRESULT ClassFactory::LockServer(BOOL lock)
 {
     if (lock)
-        server_module().lock();
+        GetServerModule().Lock();
     else
-        server_module().unlock();
+        GetServerModule().Unlock();
     return S_OK;
 }

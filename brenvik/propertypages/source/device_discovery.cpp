@@ -14,11 +14,11 @@ namespace {
 
 // Buffer sizes of the lookup: subkey names up to 260 characters, "DeviceID" up to 520 bytes,
 // instance key paths up to 260 characters.
-constexpr DWORD name_chars = 261;
-constexpr DWORD device_id_bytes = 520;
-constexpr std::size_t key_path_chars = 260;
+constexpr DWORD kNameChars = 261;
+constexpr DWORD kDeviceIdBytes = 520;
+constexpr std::size_t kKeyPathChars = 260;
 
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b)
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b)
 {
     auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     return a.size() == b.size() &&
@@ -26,17 +26,17 @@ bool equal_ignoring_case(std::u16string_view a, std::u16string_view b)
                       [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
 }
 
-void trace(const std::u16string& text)
+void Trace(const std::u16string& text)
 {
     OutputDebugStringW(text.c_str());
 }
 
 // The "DeviceID" text of an open instance key: the buffer cleared before the read and the text
 // ended at the length read, so a failed read gives "" and never an earlier key's text.
-std::u16string read_device_id(HKEY key)
+std::u16string ReadDeviceId(HKEY key)
 {
-    char16_t buffer[device_id_bytes / 2 + 1] = {};
-    DWORD bytes = device_id_bytes;
+    char16_t buffer[kDeviceIdBytes / 2 + 1] = {};
+    DWORD bytes = kDeviceIdBytes;
     if (RegQueryValueExW(key, u"DeviceID", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
                          &bytes) != ERROR_SUCCESS)
         return {};
@@ -46,10 +46,10 @@ std::u16string read_device_id(HKEY key)
 
 }  // namespace
 
-std::optional<std::u16string> class_key(std::u16string_view device_path, std::u16string_view subkey,
-                                        std::size_t buffer_chars)
+std::optional<std::u16string> ClassKeyPath(std::u16string_view device_path,
+                                           std::u16string_view subkey, std::size_t buffer_chars)
 {
-    std::u16string path = class_key_path;
+    std::u16string path = kClassKeyPath;
     path += u'\\';
     path += device_path;
     if (!subkey.empty()) {
@@ -122,45 +122,45 @@ std::optional<std::u16string> FindDeviceInstanceKey(const char16_t* device_id)
     const std::u16string wanted = device_id != nullptr ? device_id : u"";
     if (wanted.empty())
         return std::nullopt;  // would match every instance without a "DeviceID"
-    const std::u16string class_path = std::u16string(class_key_path) + u"\\" + imaging_class_guid;
+    const std::u16string class_path = std::u16string(kClassKeyPath) + u"\\" + kImagingClassGuid;
     HKEY class_key_handle = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, class_path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS,
                       &class_key_handle) != ERROR_SUCCESS)
         return std::nullopt;
     std::optional<std::u16string> found;
-    char16_t name[name_chars];
+    char16_t name[kNameChars];
     for (DWORD index = 0; !found; ++index) {
-        DWORD chars = name_chars;
+        DWORD chars = kNameChars;
         if (RegEnumKeyExW(class_key_handle, index, name, &chars, nullptr, nullptr, nullptr,
                           nullptr) != ERROR_SUCCESS)
             break;
-        const std::u16string device_path = std::u16string(imaging_class_guid) + u"\\" + name;
-        std::optional<std::u16string> path = class_key(device_path, u"", key_path_chars);
+        const std::u16string device_path = std::u16string(kImagingClassGuid) + u"\\" + name;
+        std::optional<std::u16string> path = ClassKeyPath(device_path, u"", kKeyPathChars);
         HKEY instance = nullptr;
         if (path) {
-            trace(*path);
-            trace(u"\n");
+            Trace(*path);
+            Trace(u"\n");
         }
         if (!path || RegOpenKeyExW(HKEY_LOCAL_MACHINE, path->c_str(), 0, KEY_ALL_ACCESS,
                                    &instance) != ERROR_SUCCESS) {
-            trace(u"Subkey open error\n");
+            Trace(u"Subkey open error\n");
             continue;
         }
-        std::u16string value = read_device_id(instance);
+        std::u16string value = ReadDeviceId(instance);
         RegCloseKey(instance);
-        if (equal_ignoring_case(value, wanted)) {
-            trace(u"found ClassId: ");
-            trace(wanted);
-            trace(u"->");
-            trace(device_path);
-            trace(u"\n");
+        if (EqualIgnoringCase(value, wanted)) {
+            Trace(u"found ClassId: ");
+            Trace(wanted);
+            Trace(u"->");
+            Trace(device_path);
+            Trace(u"\n");
             found = device_path;
         } else {
-            trace(u"unmatch ClassId:");
-            trace(wanted);
-            trace(u"->");
-            trace(value);
-            trace(u"\n");
+            Trace(u"unmatch ClassId:");
+            Trace(wanted);
+            Trace(u"->");
+            Trace(value);
+            Trace(u"\n");
         }
     }
     RegCloseKey(class_key_handle);

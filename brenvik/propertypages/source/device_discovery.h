@@ -1,7 +1,7 @@
 // Device discovery: from the shell's selection to the WIA root item and the device's instance
 // key under the imaging device class.
 //
-// The device path is the instance key's path relative to HKLM\<class_key_path>: the imaging
+// The device path is the instance key's path relative to HKLM\<kClassKeyPath>: the imaging
 // class GUID in braces, a backslash and the instance subkey name ("{6BDD...}\0001").
 #pragma once
 
@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr char16_t class_key_path[] = u"SYSTEM\\CurrentControlSet\\Control\\Class";
-inline constexpr char16_t imaging_class_guid[] = u"{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}";
+inline constexpr char16_t kClassKeyPath[] = u"SYSTEM\\CurrentControlSet\\Control\\Class";
+inline constexpr char16_t kImagingClassGuid[] = u"{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}";
 
-// HKLM-relative path of <class_key_path>\<device_path>, followed by "\<subkey>" when a subkey
+// HKLM-relative path of <kClassKeyPath>\<device_path>, followed by "\<subkey>" when a subkey
 // is given, if it fits in a buffer of `buffer_chars` characters with its terminator; nothing
 // when it would not (a path is never cut short).
-std::optional<std::u16string> class_key(std::u16string_view device_path, std::u16string_view subkey,
-                                        std::size_t buffer_chars);
+std::optional<std::u16string> ClassKeyPath(std::u16string_view device_path,
+                                           std::u16string_view subkey, std::size_t buffer_chars);
 
 // The "WIAItemNames" data of the selection: NUL-terminated UTF-16 names closed by an empty
 // string. `block` holds a copy up to and with the closing empty string; no data, a failed

@@ -3,6 +3,7 @@
 
 #include "blowfish.h"
 #include "debug_output.h"
+#include "device_discovery.h"
 #include "password.h"
 #include "shell_extension.h"
 #include "wia_service.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::size_t kKeyPathChars = 260;
 constexpr std::size_t kFriendlyNameChars = 300;
-constexpr WCHAR kClassKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Class\\";
 
 constexpr char kOpenError[] = "[UI] ERROR: RegOpenKeyEx DeviceData\n";
 constexpr char kFirstValueError[] = "[UI] ERROR: RegQueryValueEx/RegSetValueEx\n";
@@ -23,14 +23,13 @@ constexpr char kSecondValueError[] = "[UI] ERROR: RegQueryValueEx/RegSetValueEx 
 
 const WCHAR* DevicePath(ShellPropertyExtension* object)
 {
-    return object != nullptr ? object->device_path() : nullptr;
+    return object != nullptr ? object->DevicePath() : nullptr;
 }
 
-// The key path of the device (with `suffix`), or empty when it does not fit its buffer.
-std::u16string KeyPath(const WCHAR* device_path, const char16_t* suffix)
+// The key path of the device (with its `subkey`), or empty when it does not fit its buffer.
+std::u16string KeyPath(const WCHAR* device_path, const char16_t* subkey)
 {
-    std::u16string path = std::u16string(kClassKey) + device_path + suffix;
-    return path.size() < kKeyPathChars ? path : std::u16string();
+    return ClassKeyPath(device_path, subkey, kKeyPathChars).value_or(std::u16string());
 }
 
 // Opens the settings key with full access, tracing its path first.
@@ -40,7 +39,7 @@ HRESULT OpenSettingsKey(ShellPropertyExtension* object, HKEY* key)
     if (device_path == nullptr) {
         return E_FAIL;
     }
-    const std::u16string path = KeyPath(device_path, u"\\DeviceData");
+    const std::u16string path = KeyPath(device_path, u"DeviceData");
     if (!path.empty()) {
         OutputDebugStringW((u"[UI] Registory = " + path + u"\n").c_str());
     }

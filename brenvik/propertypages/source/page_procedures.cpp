@@ -7,14 +7,14 @@ constinit PageProcedures installed{};
 
 }  // namespace
 
-PageProcedures install_page_procedures(const PageProcedures& procedures)
+PageProcedures InstallPageProcedures(const PageProcedures& procedures)
 {
     PageProcedures before = installed;
     installed = procedures;
     return before;
 }
 
-PageProcedures installed_page_procedures()
+PageProcedures InstalledPageProcedures()
 {
     return installed;
 }

@@ -13,5 +13,5 @@ struct PageProcedures {
 };
 
 // Installs the procedures; returns the ones installed before.
-PageProcedures install_page_procedures(const PageProcedures& procedures);
-PageProcedures installed_page_procedures();
+PageProcedures InstallPageProcedures(const PageProcedures& procedures);
+PageProcedures InstalledPageProcedures();

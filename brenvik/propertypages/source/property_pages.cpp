@@ -2,10 +2,11 @@
 //
 // Each page gets the shell extension object as its page value at WM_INITDIALOG, with the
 // reference AddPages took for it, and keeps it in the dialog's user data. It gives that
-// reference back once, at WM_CLOSE, through the object's own Release (which, for an aggregated
-// object, is the outer object's), and clears the user data; a page without an object (before
-// WM_INITDIALOG, after the release) handles nothing. Settings are loaded when the page is
-// created and saved when the sheet applies; a failed save shows string 4000. Applying the
+// reference back once, at WM_CLOSE or when its window is destroyed, whichever comes first (a
+// sheet may destroy its pages without WM_CLOSE), through the object's own Release (which, for
+// an aggregated object, is the outer object's), and clears the user data; a page without an
+// object (before WM_INITDIALOG, after the release) handles nothing. Settings are loaded when the
+// page is created and saved when the sheet applies; a failed save shows string 4000. Applying the
 // Connection page always ends with WM_CLOSE posted to the sheet's owner, when it has one. Typing
 // in the Connection page does not enable Apply; clicking a Preference check box does.
 #include "property_pages.h"
@@ -55,7 +56,7 @@ const PageKind kConnection = {brenvik::LoadConnectionSettings, brenvik::SaveConn
 
 // The shell extension's AddPages takes the procedures from this table.
 [[maybe_unused]] const PageProcedures kPrevious =
-    install_page_procedures({&PreferencePageProc, &ConnectionPageProc});
+    InstallPageProcedures({&PreferencePageProc, &ConnectionPageProc});
 
 ShellPropertyExtension* PageObject(HWND window)
 {
@@ -73,7 +74,7 @@ INT_PTR InitDialog(const PageKind& kind, HWND window, LPARAM lparam)
     }
     for (int i = 0; i < kind.text_count; ++i) {
         WCHAR text[kTextChars] = {};
-        LoadStringW(server_module().instance(), kind.texts[i].string_id, text, kTextChars);
+        LoadStringW(GetServerModule().Instance(), kind.texts[i].string_id, text, kTextChars);
         SetDlgItemTextW(window, kind.texts[i].control, text);
     }
     return TRUE;
@@ -92,7 +93,7 @@ INT_PTR Notify(const PageKind& kind, ShellPropertyExtension* object, HWND window
     }
     if (FAILED(kind.save(object, window))) {
         WCHAR text[kTextChars] = {};
-        LoadStringW(server_module().instance(), kApplyFailedText, text, kTextChars);
+        LoadStringW(GetServerModule().Instance(), kApplyFailedText, text, kTextChars);
         MessageBoxW(window, text, nullptr, MB_ICONERROR);
     }
     if (!kind.preference) {
@@ -132,6 +133,7 @@ INT_PTR PageProc(const PageKind& kind, HWND window, UINT message, WPARAM wparam,
     case WM_COMMAND:
         return Command(kind, window, wparam);
     case WM_CLOSE:
+    case WM_DESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         object->Release();
         return TRUE;

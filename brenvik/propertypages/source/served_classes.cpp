@@ -7,19 +7,19 @@
 namespace {
 
 // The shell extension's keys are written by the dialog extension's script.
-HRESULT no_registration(BOOL)
+HRESULT NoRegistration(BOOL)
 {
     return S_OK;
 }
 
 const ServedClass table[] = {
-    {&CLSID_ShellPropertyExtension, &ShellPropertyExtension::create, &no_registration},
-    {&CLSID_WiaDialogExtension, &WiaDialogExtension::create, &WiaDialogExtension::update_registry},
+    {&CLSID_ShellPropertyExtension, &ShellPropertyExtension::Create, &NoRegistration},
+    {&CLSID_WiaDialogExtension, &WiaDialogExtension::Create, &WiaDialogExtension::UpdateRegistry},
 };
 
 }  // namespace
 
-std::span<const ServedClass> served_classes()
+std::span<const ServedClass> ServedClasses()
 {
     return table;
 }

@@ -13,7 +13,7 @@ struct ServedClass {
     HRESULT (*update_registry)(BOOL do_register);
 };
 
-std::span<const ServedClass> served_classes();
+std::span<const ServedClass> ServedClasses();
 
 inline constexpr CLSID CLSID_ShellPropertyExtension =
     guid_of("{58CE8329-06EA-407b-BBEB-6526017BABE8}");

@@ -9,30 +9,30 @@
 SERVER_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
-        server_module().init(instance);
+        GetServerModule().Init(instance);
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
-        server_module().term();
+        GetServerModule().Term();
     }
     return TRUE;
 }
 
 SERVER_EXPORT HRESULT DllCanUnloadNow()
 {
-    return server_module().lock_count() == 0 ? S_OK : S_FALSE;
+    return GetServerModule().LockCount() == 0 ? S_OK : S_FALSE;
 }
 
 SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return server_module().get_class_object(clsid, iid, object);
+    return GetServerModule().GetClassObject(clsid, iid, object);
 }
 
 namespace {
 
 // Registers the type library of the module's own resource, with the module as its path.
-HRESULT register_type_library()
+HRESULT RegisterTypeLibrary()
 {
-    std::u16string path = server_module().file_name();
+    std::u16string path = GetServerModule().FileName();
     if (path.empty())
         return E_FAIL;
     ITypeLib* library = nullptr;
@@ -48,17 +48,17 @@ HRESULT register_type_library()
 
 SERVER_EXPORT HRESULT DllRegisterServer()
 {
-    for (const ServedClass& c : served_classes())
+    for (const ServedClass& c : ServedClasses())
         if (HRESULT hr = c.update_registry(TRUE); FAILED(hr))
             return hr;
-    return register_type_library();
+    return RegisterTypeLibrary();
 }
 
 // Every class is unregistered; the first failure is the result. The type library stays.
 SERVER_EXPORT HRESULT DllUnregisterServer()
 {
     HRESULT first = S_OK;
-    for (const ServedClass& c : served_classes())
+    for (const ServedClass& c : ServedClasses())
         if (HRESULT hr = c.update_registry(FALSE); FAILED(hr) && SUCCEEDED(first))
             first = hr;
     return first;

@@ -8,18 +8,18 @@
 #include <new>
 #include <vector>
 
-ServerModule& server_module()
+ServerModule& GetServerModule()
 {
     static ServerModule module;
     return module;
 }
 
-void ServerModule::init(HINSTANCE instance)
+void ServerModule::Init(HINSTANCE instance)
 {
     instance_ = instance;
 }
 
-void ServerModule::term()
+void ServerModule::Term()
 {
     std::lock_guard guard(section_);
     for (IClassFactory*& object : class_objects_) {
@@ -29,12 +29,12 @@ void ServerModule::term()
     }
 }
 
-HRESULT ServerModule::get_class_object(REFCLSID clsid, REFIID iid, void** object)
+HRESULT ServerModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
     if (object == nullptr)
         return E_POINTER;
     *object = nullptr;
-    std::span<const ServedClass> classes = served_classes();
+    std::span<const ServedClass> classes = ServedClasses();
     for (std::size_t i = 0; i < classes.size() && i < max_classes; ++i) {
         if (*classes[i].clsid != clsid)
             continue;
@@ -49,7 +49,7 @@ HRESULT ServerModule::get_class_object(REFCLSID clsid, REFIID iid, void** object
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-std::u16string ServerModule::file_name() const
+std::u16string ServerModule::FileName() const
 {
     // Paths may be longer than the traditional 260 characters: grow until it fits.
     for (DWORD chars = 260; chars <= 32768; chars *= 2) {

@@ -14,18 +14,18 @@
 
 class ServerModule {
 public:
-    void init(HINSTANCE instance);
+    void Init(HINSTANCE instance);
     // Releases the class objects.
-    void term();
-    HINSTANCE instance() const { return instance_; }
-    LONG lock() { return ++locks_; }
-    LONG unlock() { return --locks_; }
-    LONG lock_count() const { return locks_.load(); }
+    void Term();
+    HINSTANCE Instance() const { return instance_; }
+    LONG Lock() { return ++locks_; }
+    LONG Unlock() { return --locks_; }
+    LONG LockCount() const { return locks_.load(); }
     // The class object of a served class queried for `iid`; CLASS_E_CLASSNOTAVAILABLE for any
     // other class.
-    HRESULT get_class_object(REFCLSID clsid, REFIID iid, void** object);
+    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);
     // The module's full path; empty when it cannot be had in full.
-    std::u16string file_name() const;
+    std::u16string FileName() const;
 
 private:
     static constexpr int max_classes = 4;
@@ -35,4 +35,4 @@ private:
     IClassFactory* class_objects_[max_classes] = {};
 };
 
-ServerModule& server_module();
+ServerModule& GetServerModule();

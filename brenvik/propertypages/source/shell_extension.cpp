@@ -14,7 +14,7 @@
 namespace {
 
 // Key paths of Initialize are formatted into buffers of this many characters.
-constexpr std::size_t settings_path_chars = 256;
+constexpr std::size_t kSettingsPathChars = 256;
 
 struct PageDescription {
     WORD dialog;
@@ -35,7 +35,7 @@ struct NameTokens {
     bool second = false;
 };
 
-NameTokens split_name(std::u16string_view name)
+NameTokens SplitName(std::u16string_view name)
 {
     NameTokens tokens;
     std::size_t start = name.find_first_not_of(u':');
@@ -52,13 +52,13 @@ NameTokens split_name(std::u16string_view name)
 
 ShellPropertyExtension::ShellPropertyExtension()
 {
-    server_module().lock();
+    GetServerModule().Lock();
 }
 
 ShellPropertyExtension::~ShellPropertyExtension()
 {
-    hold_item(nullptr);
-    server_module().unlock();
+    HoldItem(nullptr);
+    GetServerModule().Unlock();
 }
 
 void* ShellPropertyExtension::interface_for(REFIID iid)
@@ -72,19 +72,19 @@ void* ShellPropertyExtension::interface_for(REFIID iid)
     return nullptr;
 }
 
-HRESULT ShellPropertyExtension::create(IUnknown* outer, REFIID iid, void** object)
+HRESULT ShellPropertyExtension::Create(IUnknown* outer, REFIID iid, void** object)
 {
     return com_support::create_com_object<ShellPropertyExtension>(outer, iid, object);
 }
 
-void ShellPropertyExtension::hold_item(IWiaItem* item)
+void ShellPropertyExtension::HoldItem(IWiaItem* item)
 {
     if (item_ != nullptr)
         item_->Release();
     item_ = item;
 }
 
-bool ShellPropertyExtension::item_is_root() const
+bool ShellPropertyExtension::ItemIsRoot() const
 {
     LONG type = 0;
     return item_ != nullptr && SUCCEEDED(item_->GetItemType(&type)) &&
@@ -99,27 +99,27 @@ HRESULT ShellPropertyExtension::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data,
     bool has_item =
         SUCCEEDED(data->QueryInterface(IID_IWiaItem, reinterpret_cast<void**>(&answered))) &&
         answered != nullptr;
-    hold_item(has_item ? answered : nullptr);
+    HoldItem(has_item ? answered : nullptr);
     if (has_item && device_path_)
-        return item_is_root() ? S_OK : E_FAIL;
+        return ItemIsRoot() ? S_OK : E_FAIL;
 
     // The selection's name is outside input: only a path the lookup produced is ever held.
     device_path_.reset();
     WiaItemNames names = GetWiaItemNames(data);
     if (names.count != 1)
         return E_FAIL;
-    NameTokens tokens = split_name(names.block.data());
+    NameTokens tokens = SplitName(names.block.data());
     HRESULT result = E_FAIL;
     if (!tokens.first.empty() && !tokens.second) {
         IWiaItem* root = nullptr;
         result = CreateWiaDevice(tokens.first.c_str(), &root);
-        hold_item(root);
+        HoldItem(root);
     }
     device_path_ = FindDeviceInstanceKey(tokens.first.c_str());
     if (!device_path_)
         return E_FAIL;
     std::optional<std::u16string> settings =
-        class_key(*device_path_, u"DeviceData", settings_path_chars);
+        ClassKeyPath(*device_path_, u"DeviceData", kSettingsPathChars);
     HKEY key = nullptr;
     if (!settings || RegOpenKeyExW(HKEY_LOCAL_MACHINE, settings->c_str(), 0, KEY_ALL_ACCESS,
                                    &key) != ERROR_SUCCESS)
@@ -127,7 +127,7 @@ HRESULT ShellPropertyExtension::Initialize(PCIDLIST_ABSOLUTE, IDataObject* data,
     RegCloseKey(key);
     if (FAILED(result))
         return result;
-    return item_is_root() ? result : E_FAIL;
+    return ItemIsRoot() ? result : E_FAIL;
 }
 
 HRESULT ShellPropertyExtension::QueryContextMenu(HMENU, UINT, UINT, UINT, UINT)
@@ -149,14 +149,14 @@ HRESULT ShellPropertyExtension::GetCommandString(UINT_PTR, UINT, UINT*, CHAR*, U
 // result is E_FAIL even when both pages were added, as hosts of this extension expect.
 HRESULT ShellPropertyExtension::AddPages(LPFNADDPROPSHEETPAGE add_page, LPARAM value)
 {
-    const PageProcedures procedures = installed_page_procedures();
+    const PageProcedures procedures = InstalledPageProcedures();
     for (const PageDescription& page : pages) {
         WCHAR title[64] = {};
-        LoadStringW(server_module().instance(), page.title, title, 64);
+        LoadStringW(GetServerModule().Instance(), page.title, title, 64);
         PROPSHEETPAGEW description{};
         description.dwSize = sizeof description;
         description.dwFlags = PSP_USETITLE;
-        description.hInstance = server_module().instance();
+        description.hInstance = GetServerModule().Instance();
         description.pszTemplate = MAKEINTRESOURCEW(page.dialog);
         description.pfnDlgProc = procedures.*page.procedure;
         description.pszTitle = title;

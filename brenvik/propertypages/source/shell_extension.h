@@ -39,19 +39,19 @@ public:
     HRESULT AddPages(LPFNADDPROPSHEETPAGE add_page, LPARAM value) override;
     HRESULT ReplacePage(UINT page_id, LPFNADDPROPSHEETPAGE replace, LPARAM value) override;
 
-    // The device path after a successful lookup (relative to HKLM\<class_key_path>), else null.
-    const WCHAR* device_path() const { return device_path_ ? device_path_->c_str() : nullptr; }
+    // The device path after a successful lookup (relative to HKLM\<kClassKeyPath>), else null.
+    const WCHAR* DevicePath() const { return device_path_ ? device_path_->c_str() : nullptr; }
     // The device's root item (not counted), or null.
     IWiaItem* item() const { return item_; }
 
     // Creator of the class object.
-    static HRESULT create(IUnknown* outer, REFIID iid, void** object);
+    static HRESULT Create(IUnknown* outer, REFIID iid, void** object);
 
 private:
     // Releases the held item and holds `item` (already counted) instead.
-    void hold_item(IWiaItem* item);
+    void HoldItem(IWiaItem* item);
     // True when the held item answers its type and the type has the root flag.
-    bool item_is_root() const;
+    bool ItemIsRoot() const;
 
     IWiaItem* item_ = nullptr;
     std::optional<std::u16string> device_path_;

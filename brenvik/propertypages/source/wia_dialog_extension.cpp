@@ -8,12 +8,12 @@
 
 WiaDialogExtension::WiaDialogExtension()
 {
-    server_module().lock();
+    GetServerModule().Lock();
 }
 
 WiaDialogExtension::~WiaDialogExtension()
 {
-    server_module().unlock();
+    GetServerModule().Unlock();
 }
 
 void* WiaDialogExtension::interface_for(REFIID iid)
@@ -38,17 +38,17 @@ HRESULT WiaDialogExtension::GetDeviceBitmapLogo(BSTR, HBITMAP*, ULONG, ULONG)
     return E_NOTIMPL;
 }
 
-HRESULT WiaDialogExtension::create(IUnknown* outer, REFIID iid, void** object)
+HRESULT WiaDialogExtension::Create(IUnknown* outer, REFIID iid, void** object)
 {
     return com_support::create_com_object<WiaDialogExtension>(outer, iid, object);
 }
 
-HRESULT WiaDialogExtension::update_registry(BOOL do_register)
+HRESULT WiaDialogExtension::UpdateRegistry(BOOL do_register)
 {
-    std::u16string path = server_module().file_name();
+    std::u16string path = GetServerModule().FileName();
     if (path.empty())
         return E_FAIL;
     const RegistrarReplacement replacements[] = {{u"MODULE", path.c_str()}};
-    return RegistrarRunResource(server_module().instance(), IDR_REGISTRY_SCRIPT, do_register,
+    return RegistrarRunResource(GetServerModule().Instance(), IDR_REGISTRY_SCRIPT, do_register,
                                 replacements, 1);
 }

@@ -22,7 +22,7 @@ public:
                                 ULONG max_height) override;
 
     // Creator of the class object.
-    static HRESULT create(IUnknown* outer, REFIID iid, void** object);
+    static HRESULT Create(IUnknown* outer, REFIID iid, void** object);
     // Registration routine: runs the module's registry script.
-    static HRESULT update_registry(BOOL do_register);
+    static HRESULT UpdateRegistry(BOOL do_register);
 };

@@ -526,6 +526,31 @@ TEST_F(PropertyPages, PagesHoldAndGiveBackTheOuterObjectsReferences)
     inner_->Release();
 }
 
+// A sheet that destroys its pages without WM_CLOSE: each page gives its reference back when its
+// window goes, once, and the server can unload.
+TEST_F(PropertyPages, PagesDestroyedWithoutCloseGiveTheirReferencesBackOnce)
+{
+    Outer outer;
+    AddPages(&outer);
+    outer.inner_ = inner_;
+    ASSERT_TRUE(host_->show());
+    EXPECT_EQ(SendMessageW(page(kConnection), WM_CLOSE, 0, 0), TRUE) << "one page closed first";
+    EXPECT_EQ(outer.references(), 2u);
+    host_->destroy();
+    EXPECT_EQ(outer.references(), 1u) << "the other page's reference, and none twice";
+    EXPECT_EQ(platform_test::live_property_pages(), 0);
+    inner_->Release();
+    EXPECT_EQ(server().can_unload_now(), S_OK);
+}
+
+TEST_F(PropertyPages, ASheetDestroyedWithoutCloseLetsTheServerUnload)
+{
+    Show();
+    EXPECT_EQ(server().can_unload_now(), S_FALSE) << "the pages hold the extension";
+    host_->destroy();
+    EXPECT_EQ(server().can_unload_now(), S_OK);
+}
+
 TEST_F(PropertyPages, APageWithoutItsObjectHandlesNothing)
 {
     Show();
@@ -728,7 +753,7 @@ TEST_F(PropertyPages, AFriendlyNameThatDoesNotFitIsRefused)
 {
     IShellExtInit* init = nullptr;
     ASSERT_EQ(
-        ShellPropertyExtension::create(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(&init)),
+        ShellPropertyExtension::Create(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(&init)),
         S_OK);
     ASSERT_EQ(init->Initialize(nullptr, data_, nullptr), S_OK);
     auto* object = static_cast<ShellPropertyExtension*>(init);

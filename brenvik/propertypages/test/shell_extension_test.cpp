@@ -413,15 +413,15 @@ protected:
         instance_ =
             platform_test::attach_module(u"/units/libbrenvik.so", ModuleResourceDirectory());
         DllMain(instance_, DLL_PROCESS_ATTACH, nullptr);
-        before_ = install_page_procedures({&test_page_procedure, &test_page_procedure});
-        ASSERT_EQ(ShellPropertyExtension::create(nullptr, IID_IShellPropSheetExt,
+        before_ = InstallPageProcedures({&test_page_procedure, &test_page_procedure});
+        ASSERT_EQ(ShellPropertyExtension::Create(nullptr, IID_IShellPropSheetExt,
                                                  reinterpret_cast<void**>(&sheet_)),
                   S_OK);
     }
     void TearDown() override
     {
         EXPECT_EQ(sheet_->Release(), 0u);
-        install_page_procedures(before_);
+        InstallPageProcedures(before_);
         EXPECT_EQ(platform_test::live_property_pages(), 0);
         DllMain(instance_, DLL_PROCESS_DETACH, nullptr);
         platform_test::detach_module(instance_);
@@ -475,7 +475,7 @@ TEST_F(Pages, TitlesComeFromTheUsersLanguageOrTheNeutralTable)
 
 TEST_F(Pages, PageWithoutAProcedureIsNotCreated)
 {
-    install_page_procedures({&test_page_procedure, nullptr});
+    InstallPageProcedures({&test_page_procedure, nullptr});
     platform_test::PropertySheetHost host;
     EXPECT_EQ(add_pages(host), 2u);
     EXPECT_EQ(host.pages_offered(), 1u);
@@ -622,14 +622,14 @@ TEST_F(Discovery, ExtensionHoldsTheFoundPathAndTheRoot)
     TestDataObject* data = TestDataObject::create();
     data->offer(u"WIAItemNames", names_block({device_0001}));
     ShellPropertyExtension* extension = nullptr;
-    ASSERT_EQ(ShellPropertyExtension::create(nullptr, IID_IShellExtInit,
+    ASSERT_EQ(ShellPropertyExtension::Create(nullptr, IID_IShellExtInit,
                                              reinterpret_cast<void**>(&extension)),
               S_OK);
-    EXPECT_EQ(extension->device_path(), nullptr);
+    EXPECT_EQ(extension->DevicePath(), nullptr);
     EXPECT_EQ(extension->item(), nullptr);
     EXPECT_EQ(extension->Initialize(nullptr, data, nullptr), S_OK);
-    ASSERT_NE(extension->device_path(), nullptr);
-    EXPECT_EQ(std::u16string(extension->device_path()), device_0001);
+    ASSERT_NE(extension->DevicePath(), nullptr);
+    EXPECT_EQ(std::u16string(extension->DevicePath()), device_0001);
     EXPECT_EQ(extension->item(), root);
     EXPECT_EQ(extension->Release(), 0u);
     EXPECT_EQ(root->references(), 2u);
