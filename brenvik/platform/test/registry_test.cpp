@@ -52,6 +52,33 @@ TEST_F(Registry, NamesIgnoreCaseAndKeepTheirSpelling)
     RegCloseKey(again);
 }
 
+// Case folds only the letters: A/a and Z/z name one key, while @/` and [/{ (the characters just
+// outside A-Z and a-z, 32 apart) name different ones.
+TEST_F(Registry, CaseFoldingStopsAtTheEndsOfTheAlphabet)
+{
+    struct Pair {
+        const char16_t* created;
+        const char16_t* looked_up;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {u"A", u"a", true},  {u"Z", u"z", true},  {u"a", u"A", true},
+        {u"@", u"`", false}, {u"[", u"{", false}, {u"`", u"@", false},
+    };
+    for (const Pair& p : pairs) {
+        HKEY key = create(HKEY_CURRENT_USER, p.created);
+        RegCloseKey(key);
+        HKEY found = nullptr;
+        const LONG opened = RegOpenKeyExW(HKEY_CURRENT_USER, p.looked_up, 0, KEY_READ, &found);
+        EXPECT_EQ(opened == ERROR_SUCCESS, p.same)
+            << "created " << static_cast<int>(p.created[0]) << ", opened "
+            << static_cast<int>(p.looked_up[0]);
+        if (opened == ERROR_SUCCESS)
+            RegCloseKey(found);
+        RegDeleteKeyW(HKEY_CURRENT_USER, p.created);
+    }
+}
+
 TEST_F(Registry, ValuesAreRawBytes)
 {
     HKEY key = create(HKEY_LOCAL_MACHINE, u"K");

@@ -66,13 +66,15 @@ TYPED_TEST(ReverseChannelRow, EveryPixelHasItsChannelsReversed)
 {
     constexpr std::size_t S = sizeof(TypeParam);
     for (std::uint16_t channels = 1; channels <= 6; ++channels) {
-        for (std::uint32_t width : {0u, 1u, 2u, 5u, 6u, 8u, 21u, 31u, 64u, 1001u}) {
+        for (std::uint32_t width : {0u, 1u, 2u, 5u, 6u, 8u, 10u, 20u, 21u, 31u, 64u, 1001u}) {
             const std::size_t bytes = S * channels * width;
-            // One byte of offset so that the rows are not aligned to the sample size.
-            const Bytes src = noise(bytes + 1, channels * 1000 + width);
-            Bytes dst(bytes + 1, 0xEE);
+            // One byte of offset so that the rows are not aligned to the sample size, and guard
+            // bytes after the row that a vector step writing past its end would change.
+            constexpr std::size_t guard = 64;
+            const Bytes src = noise(bytes + 1 + guard, channels * 1000 + width);
+            Bytes dst(bytes + 1 + guard, 0xEE);
             zelk::reverse_channel_row<TypeParam>(src.data() + 1, dst.data() + 1, width, channels);
-            Bytes want(bytes + 1, 0xEE);
+            Bytes want(bytes + 1 + guard, 0xEE);
             for (std::size_t p = 0; p < width; ++p) {
                 for (std::size_t c = 0; c < channels; ++c) {
                     const std::size_t from = 1 + (p * channels + (channels - 1 - c)) * S;

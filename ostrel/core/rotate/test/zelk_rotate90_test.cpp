@@ -139,7 +139,9 @@ TEST(Rotate90, OneBitAtEveryBitOffsetAndStrip)
 {
     // Heights at every remainder modulo 8, below, at and above the 64-line strip.
     const std::uint32_t heights[] = {1, 3, 8, 13, 63, 64, 70, 130};
-    const std::uint32_t widths[] = {1, 7, 8, 10, 19};
+    // Widths inside one byte, at and across byte edges, and whole numbers of bytes beyond one
+    // (the half turn mirrors the bytes of a line end to end).
+    const std::uint32_t widths[] = {1, 7, 8, 10, 16, 19, 24};
     for (const std::uint32_t h : heights)
         for (const std::uint32_t w : widths)
             for (const int angle : {90, 180, 270, -90, 450}) {
