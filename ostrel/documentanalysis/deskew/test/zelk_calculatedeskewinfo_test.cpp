@@ -121,6 +121,31 @@ TEST(CalculateDeskewInfo, UprightObjectInsetFromItsRegionEdges)
     expect_info(measure(mask, region), {7, 9, 36, 26, 0, 26}, Rank::reliable, "inset by 2");
 }
 
+// A side is flush only when more positions than it needs lie in its edge band. On a filled
+// 100 x 100 mask (band 3 + 2 x 5 = 13 rows, need trunc(90 x 0.9) = 81) a notch 13 rows deep in
+// the middle of the top and the bottom takes columns out of both bands: 18 columns leave 82
+// positions, all four sides are flush and the region is the reliable answer; 19 leave exactly
+// 81, so only the left and right sides are flush and the sides are traced instead.
+TEST(CalculateDeskewInfo, ASideIsFlushOnlyAboveItsNeededPositions)
+{
+    const auto notched = [](std::uint32_t columns) {
+        Mask mask{100, 100, std::vector<unsigned char>(10000, 255)};
+        for (std::uint32_t x = 40; x < 40 + columns; ++x)
+            for (std::uint32_t d = 0; d < 13; ++d) {
+                mask.bytes[std::size_t{d} * 100 + x] = 0;
+                mask.bytes[std::size_t{99 - d} * 100 + x] = 0;
+            }
+        return mask;
+    };
+    const std::int32_t region[4] = {0, 0, 100, 100};
+    expect_info(measure(notched(18), region), {0, 0, 100, 100, 0, 100}, Rank::reliable,
+                "82 positions in each band");
+    // Traced, the notched sides give no line that the others agree with: unreliable.
+    const Measured exact = measure(notched(19), region);
+    EXPECT_EQ(exact.status, ZELK_Status::SUCCESS);
+    EXPECT_EQ(exact.rank, Rank::unreliable) << "81 positions in each band";
+}
+
 TEST(CalculateDeskewInfo, TornBottomSideIsLeftOut)
 {
     // Every odd column ends six lines early: the bottom profile jumps at every step, so no line
