@@ -1,7 +1,7 @@
 // The seven exports of the library. Each one is a thin entry that puts its wrapper and the
 // call's manager on the stack and hands its arguments to the job that does the work
-// (ostrel_jobs.h). Null pointers the caller passes where a record or a result belongs fail the
-// call instead of being followed.
+// (ostrel_jobs.h), through the one exception barrier of ostrel_frame.h. Null pointers the caller
+// passes where a record or a result belongs fail the call instead of being followed.
 #include "ostrel.h"
 
 #include "cimagescalecubicconvolution.h"
@@ -9,6 +9,7 @@
 #include "ostrel_jobs.h"
 
 using ostrel::dibSource;
+using ostrel::exportBarrier;
 
 extern "C" {
 
@@ -16,9 +17,11 @@ OSTREL_API int32_t OSTREL_CALL ImageProcessing(const ScanImageParams* params)
 {
     if (params == nullptr)
         return 0;
-    ostrel::CImageProcessor wrapper;
-    ostrel::FrameManager manager;
-    return ostrel::imageProcessingJob(manager, wrapper, *params, ostrel::postProcessingChain);
+    return exportBarrier(0, [&] {
+        ostrel::CImageProcessor wrapper;
+        ostrel::FrameManager manager;
+        return ostrel::imageProcessingJob(manager, wrapper, *params, ostrel::postProcessingChain);
+    });
 }
 
 OSTREL_API int32_t OSTREL_CALL GetDefaultThreshold(void)
@@ -30,13 +33,11 @@ OSTREL_API int32_t OSTREL_CALL ImageZoomed(const ScanImageParams* params)
 {
     if (params == nullptr)
         return 0;
-    try {
+    return exportBarrier(0, [&] {
         ostrel::CImageScaleCubicConvolution wrapper;
         ostrel::FrameManager manager;
         return ostrel::imageZoomedJob(manager, wrapper, *params);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 OSTREL_API int32_t OSTREL_CALL Segmentation(const ScanImageParams* params, int32_t* count,
@@ -48,13 +49,15 @@ OSTREL_API int32_t OSTREL_CALL Segmentation(const ScanImageParams* params, int32
         *regions = nullptr;
     if (params == nullptr || count == nullptr || regions == nullptr)
         return OSTREL_E_FAIL;
-    ostrel::CSegmentation wrapper;
-    ostrel::FrameManager manager;
-    return ostrel::segmentationJob(manager, wrapper,
-                                   dibSource(params->srcData, params->srcWidth, params->srcHeight,
-                                             params->srcBitsPerSample, params->srcSamplesPerPixel,
-                                             true),
-                                   count, regions, ostrel::segmentationStage);
+    return exportBarrier(OSTREL_E_FAIL, [&] {
+        ostrel::CSegmentation wrapper;
+        ostrel::FrameManager manager;
+        return ostrel::segmentationJob(manager, wrapper,
+                                       dibSource(params->srcData, params->srcWidth,
+                                                 params->srcHeight, params->srcBitsPerSample,
+                                                 params->srcSamplesPerPixel, true),
+                                       count, regions, ostrel::segmentationStage);
+    });
 }
 
 OSTREL_API int32_t OSTREL_CALL ClipDeskewImage(const void* src, int32_t width, int32_t height,
@@ -64,15 +67,17 @@ OSTREL_API int32_t OSTREL_CALL ClipDeskewImage(const void* src, int32_t width, i
                                                int32_t leftCornerOffset, int32_t* outWidth,
                                                int32_t* outHeight)
 {
-    ostrel::CImageClip wrapper;
-    ostrel::FrameManager manager;
-    ostrel::DeskewRegion region;
-    region.box = {x, y, clipWidth, clipHeight};
-    region.topCornerOffset = topCornerOffset;
-    region.leftCornerOffset = leftCornerOffset;
-    return ostrel::clipDeskewImageJob(
-        manager, wrapper, dibSource(src, width, height, bitsPerSample, samplesPerPixel, true), dst,
-        region, ostrel::cropAndRotateStage, outWidth, outHeight);
+    return exportBarrier(OSTREL_E_FAIL, [&] {
+        ostrel::CImageClip wrapper;
+        ostrel::FrameManager manager;
+        ostrel::DeskewRegion region;
+        region.box = {x, y, clipWidth, clipHeight};
+        region.topCornerOffset = topCornerOffset;
+        region.leftCornerOffset = leftCornerOffset;
+        return ostrel::clipDeskewImageJob(
+            manager, wrapper, dibSource(src, width, height, bitsPerSample, samplesPerPixel, true),
+            dst, region, ostrel::cropAndRotateStage, outWidth, outHeight);
+    });
 }
 
 OSTREL_API int32_t OSTREL_CALL ImageClip(const void* src, int32_t width, int32_t height,
@@ -80,16 +85,18 @@ OSTREL_API int32_t OSTREL_CALL ImageClip(const void* src, int32_t width, int32_t
                                          int32_t x, int32_t y, int32_t clipWidth,
                                          int32_t clipHeight)
 {
-    ostrel::CImageClip wrapper;
-    ostrel::FrameManager manager;
-    return ostrel::imageClipJob(manager, wrapper,
-                                dibSource(src, width, height, bitsPerSample, samplesPerPixel, true),
-                                dst, {x, y, clipWidth, clipHeight}, ostrel::cropStage);
+    return exportBarrier(OSTREL_E_FAIL, [&] {
+        ostrel::CImageClip wrapper;
+        ostrel::FrameManager manager;
+        return ostrel::imageClipJob(
+            manager, wrapper, dibSource(src, width, height, bitsPerSample, samplesPerPixel, true),
+            dst, {x, y, clipWidth, clipHeight}, ostrel::cropStage);
+    });
 }
 
 OSTREL_API int32_t OSTREL_CALL Decode(const void* src, void* dst, uint32_t srcBytes)
 {
-    return ostrel::mashDecode(src, dst, srcBytes);
+    return exportBarrier(OSTREL_E_FAIL, [&] { return ostrel::mashDecode(src, dst, srcBytes); });
 }
 
 }  // extern "C"

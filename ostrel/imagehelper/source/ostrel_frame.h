@@ -27,6 +27,18 @@ namespace ostrel {
 using FrameManager = zelk::ZELK_ManagerImpl<zelk::ZELK_MallocMemoryManager,
                                             zelk::ZELK_FirstErrorHandler, zelk::ZELK_BlockWorkflow>;
 
+// Every export runs its body through this barrier: the caller is C code over the stdcall
+// boundary, so an exception that would leave the body gives the export's failure result
+// instead (the wrapper and the manager live inside the body and are ended on the way out).
+template <class Body> std::int32_t exportBarrier(std::int32_t failure, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return failure;
+    }
+}
+
 // The code of the recorded status (low 16 bits cleared); then the manager is cleared.
 std::uint32_t finishFrame(zelk::ZELK_Manager& manager);
 
