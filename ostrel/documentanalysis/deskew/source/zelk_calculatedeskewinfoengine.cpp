@@ -115,7 +115,7 @@ std::int32_t ZELK_CalculateDeskewInfoEngine::bounded_profile(int side, std::uint
 {
     const std::uint32_t len = length(side);
     const std::uint32_t deep = depth(side);
-    const bool from_end = (side < 2) == (state_ == 2);
+    const bool from_end = (side < 2) == (state_ == Trace::to_start);
     const double extent = from_end ? static_cast<double>(len - a) : static_cast<double>(a);
     const double limit = static_cast<double>(deep) / static_cast<double>(len) * extent;
     const std::uint32_t reach = std::min<std::uint32_t>(static_cast<std::uint32_t>(limit), deep);
@@ -184,18 +184,18 @@ void ZELK_CalculateDeskewInfoEngine::scan_outer_line(int side, const unsigned ch
         const bool rising = line[k - 1] == BACKGROUND && line[k] == OBJECT;
         const bool falling = line[k - 1] == OBJECT && line[k] == BACKGROUND;
         switch (state_) {
-        case 0:
+        case Trace::undecided:
             if (rising && k > len / 2) {
                 start = k;
-                state_ = 2;
+                state_ = Trace::to_start;
                 return;
             }
             if (rising || falling) {
-                state_ = 1;
+                state_ = Trace::from_start;
                 start = rising ? k : k - 1;
             }
             break;
-        case 1:
+        case Trace::from_start:
             if (falling)
                 start = k - 1;
             if (k == len - 1 && start == 0)
@@ -216,15 +216,15 @@ void ZELK_CalculateDeskewInfoEngine::fill_profiles()
     for (int side = 0; side < 4; ++side) {
         const std::uint32_t len = length(side);
         std::int32_t* profile = profile_ + offset_[side];
-        if (state_ == 3) {
+        if (state_ == Trace::filled) {
             const std::int64_t limit = band(side);
             for (std::uint32_t k = 0; k < len; ++k)
                 if (profile[k] >= limit)
                     profile[k] = NONE;
             continue;
         }
-        const std::uint32_t lo = state_ == 2 ? 0 : start_[side];
-        const std::uint32_t hi = state_ == 2 ? start_[side] : len;
+        const std::uint32_t lo = state_ == Trace::to_start ? 0 : start_[side];
+        const std::uint32_t hi = state_ == Trace::to_start ? start_[side] : len;
         for (std::uint32_t k = 0; k < len; ++k)
             profile[k] = k >= lo && k < hi ? bounded_profile(side, image_index(side, k)) : NONE;
     }
@@ -233,8 +233,9 @@ void ZELK_CalculateDeskewInfoEngine::fill_profiles()
 ZELK_CalculateDeskewInfoEngine::Fit ZELK_CalculateDeskewInfoEngine::fit_side(int side) const
 {
     const std::uint32_t len = length(side);
-    const std::uint32_t lo = state_ == 2 || state_ == 3 ? 0 : start_[side];
-    const std::uint32_t hi = state_ == 2 ? start_[side] : len;
+    const std::uint32_t lo =
+        state_ == Trace::to_start || state_ == Trace::filled ? 0 : start_[side];
+    const std::uint32_t hi = state_ == Trace::to_start ? start_[side] : len;
     const std::int32_t* profile = profile_ + offset_[side];
     double n = 0.0, sum_k = 0.0, sum_p = 0.0, sum_kp = 0.0, sum_kk = 0.0;
     for (std::uint32_t k = lo; k + 1 < hi; ++k) {
@@ -259,7 +260,7 @@ ZELK_CalculateDeskewInfoEngine::Fit ZELK_CalculateDeskewInfoEngine::fit_side(int
     }
     fit.flag = DESKEW_SIDE_FITTED;
     fit.slope = (n * sum_kp - sum_k * sum_p) / det;
-    if (state_ == 3)
+    if (state_ == Trace::filled)
         fit.mean = sum_p / n;
     return fit;
 }
@@ -267,9 +268,9 @@ ZELK_CalculateDeskewInfoEngine::Fit ZELK_CalculateDeskewInfoEngine::fit_side(int
 bool ZELK_CalculateDeskewInfoEngine::analyze(const unsigned char* plane)
 {
     plane_ = plane;
-    state_ = count_flush_sides() >= 3 ? 3 : 0;
+    state_ = count_flush_sides() >= 3 ? Trace::filled : Trace::undecided;
     std::fill(start_, start_ + 4, 0u);
-    if (state_ != 3 && !pre_pass())
+    if (state_ != Trace::filled && !pre_pass())
         return false;
     fill_profiles();
     Fit fit[4];
@@ -280,11 +281,11 @@ bool ZELK_CalculateDeskewInfoEngine::analyze(const unsigned char* plane)
         slope[side] = fit[side].slope;
         flag[side] = fit[side].flag;
     }
-    const int code = compare_deskew_slopes(slope, flag, option_.ratio);
+    const int agreement = compare_deskew_slopes(slope, flag, option_.ratio);
     for (int side = 0; side < 4; ++side)
         fit[side].flag = flag[side];
     bool analysed = true;
-    if (state_ == 3 && code <= 1) {
+    if (state_ == Trace::filled && agreement <= DESKEW_THREE_SIDES_AGREE) {
         // A filled region whose sides still lean is traced from its corners instead.
         double sum = 0.0;
         int count = 0;
@@ -294,12 +295,12 @@ bool ZELK_CalculateDeskewInfoEngine::analyze(const unsigned char* plane)
                 ++count;
             }
         if (count > 0 && std::fabs(sum / count) >= option_.ratio) {
-            state_ = 0;
+            state_ = Trace::undecided;
             analysed = pre_pass();
         }
     }
-    build_result(code, fit);
-    *rank_ = code <= 1 ? Rank::reliable : Rank::unreliable;
+    build_result(agreement, fit);
+    *rank_ = agreement <= DESKEW_THREE_SIDES_AGREE ? Rank::reliable : Rank::unreliable;
     return analysed;
 }
 
@@ -340,89 +341,98 @@ double side_pair(const double D[4], const bool excluded[4], int a, int b, double
 
 }  // namespace
 
-void ZELK_CalculateDeskewInfoEngine::build_result(int code, const Fit fit[4])
+void ZELK_CalculateDeskewInfoEngine::build_result(int agreement, const Fit fit[4])
 {
     const std::int64_t x0 = region_[0], y0 = region_[1], w0 = region_[2], h0 = region_[3];
     bool excluded[4];
     for (int side = 0; side < 4; ++side)
-        excluded[side] = code == 1 && fit[side].flag == DESKEW_SIDE_FITTED;
+        excluded[side] =
+            agreement == DESKEW_THREE_SIDES_AGREE && fit[side].flag == DESKEW_SIDE_FITTED;
     // No consistent sides (or both of an opposite pair left out): the region without skew.
-    if (code >= 2 || (excluded[0] && excluded[2]) || (excluded[1] && excluded[3])) {
+    if (agreement > DESKEW_THREE_SIDES_AGREE || (excluded[0] && excluded[2]) ||
+        (excluded[1] && excluded[3])) {
         store({x0, y0, w0, h0, 0, h0}, result_);
         return;
     }
-    double D[4] = {};
+    // The length of each side as traced (filled: the region less the opposite sides' distances).
+    double side_length[4] = {};
     for (int side = 0; side < 4; ++side) {
         const double stretch = std::sqrt(1.0 + fit[side].slope * fit[side].slope);
-        if (state_ == 3)
-            D[side] = side % 2 == 0
-                          ? std::fabs(static_cast<double>(width_) - fit[1].mean - fit[3].mean)
-                          : std::fabs(static_cast<double>(height_) - fit[0].mean - fit[2].mean);
-        else if (state_ == 2)
-            D[side] = static_cast<double>(start_[side]) * stretch;
+        if (state_ == Trace::filled)
+            side_length[side] =
+                side % 2 == 0 ? std::fabs(static_cast<double>(width_) - fit[1].mean - fit[3].mean)
+                              : std::fabs(static_cast<double>(height_) - fit[0].mean - fit[2].mean);
+        else if (state_ == Trace::to_start)
+            side_length[side] = static_cast<double>(start_[side]) * stretch;
         else
-            D[side] = static_cast<double>(length(side) - start_[side]) * stretch;
+            side_length[side] = static_cast<double>(length(side) - start_[side]) * stretch;
     }
     bool shorter[4] = {};
     const double q = option_.length_tolerance;
-    const double Dw = side_pair(D, excluded, 0, 2, q, shorter);
-    const double Dh = side_pair(D, excluded, 1, 3, q, shorter);
+    const double across = side_pair(side_length, excluded, 0, 2, q, shorter);
+    const double down = side_pair(side_length, excluded, 1, 3, q, shorter);
     double sum = 0.0;
     for (int side = 0; side < 4; ++side)
         if (!excluded[side])
             sum += fit[side].slope;
-    const double mean = code == 0 ? sum / 4.0 : sum / 3.0;
-    const double t = std::fabs(mean);
-    const double sq = std::sqrt(1.0 + t * t);
+    const double mean = agreement == DESKEW_ALL_SIDES_AGREE ? sum / 4.0 : sum / 3.0;
+    // The object's tilt (tangent of its angle) and the sides' lengths upright: the width and
+    // height the object would have turned straight, and what the tilt adds to each.
+    const double tilt = std::fabs(mean);
+    const double secant = std::sqrt(1.0 + tilt * tilt);
+    const double upright_width = across / secant, upright_height = down / secant;
+    const double tilt_of_height = tilt * down / secant, tilt_of_width = tilt * across / secant;
 
     Box box{0, 0, w0, h0, 0, 0};
-    if (state_ == 3) {
-        box.w = std::int64_t{truncate_to_int32(Dw / sq)} + truncate_to_int32(t * Dh / sq);
-        box.h = std::int64_t{truncate_to_int32(Dh / sq)} + truncate_to_int32(t * Dw / sq);
-    } else if (t >= option_.ratio) {
-        box.w = round_half_away(Dw / sq + t * Dh / sq);
-        box.h = round_half_away(Dh / sq + t * Dw / sq);
+    if (state_ == Trace::filled) {
+        box.w = std::int64_t{truncate_to_int32(upright_width)} + truncate_to_int32(tilt_of_height);
+        box.h = std::int64_t{truncate_to_int32(upright_height)} + truncate_to_int32(tilt_of_width);
+    } else if (tilt >= option_.ratio) {
+        box.w = round_half_away(upright_width + tilt_of_height);
+        box.h = round_half_away(upright_height + tilt_of_width);
     }
-    corner_offsets(code, mean, t * Dh / sq, Dh / sq, Dw / sq, t * Dw / sq, box);
+    corner_offsets(agreement, mean, tilt_of_height, upright_height, upright_width, tilt_of_width,
+                   box);
     position(fit, shorter, box);
     store(box, result_);
 }
 
 // The corners from the object's sides as they lie in the box: falling to the right (mean > 0)
-// the top corner is t x height in from the left and the left corner height down; rising, the
-// top corner is width in and the left corner t x width down.
-void ZELK_CalculateDeskewInfoEngine::corner_offsets(int code, double mean, double falling_top,
+// the top corner is tilt x height in from the left and the left corner height down; rising,
+// the top corner is width in and the left corner tilt x width down.
+void ZELK_CalculateDeskewInfoEngine::corner_offsets(int agreement, double mean, double falling_top,
                                                     double falling_left, double rising_top,
                                                     double rising_left, Box& box) const
 {
     const bool falling = mean > 0.0;
-    std::int64_t& A = box.top;
-    std::int64_t& B = box.left;
+    std::int64_t& top = box.top;
+    std::int64_t& left = box.left;
     const std::int64_t w = box.w, h = box.h;
-    if (state_ != 3) {
-        const bool rising_trace = state_ == 2;
-        A = round_half_away(rising_trace ? rising_top : falling_top);
-        B = round_half_away(rising_trace ? rising_left : falling_left);
+    if (state_ != Trace::filled) {
+        const bool rising_trace = state_ == Trace::to_start;
+        top = round_half_away(rising_trace ? rising_top : falling_top);
+        left = round_half_away(rising_trace ? rising_left : falling_left);
         return;
     }
-    A = round_half_away(falling ? falling_top : rising_top);
-    B = round_half_away(falling ? falling_left : rising_left);
-    const bool keep_corner = (code == 0) == falling;
+    top = round_half_away(falling ? falling_top : rising_top);
+    left = round_half_away(falling ? falling_left : rising_left);
+    const bool all_agree = agreement == DESKEW_ALL_SIDES_AGREE;
+    const bool keep_corner = all_agree == falling;
     if (keep_corner) {
         // The top corner at or past the box's right edge moves to its last column.
-        if (A >= w) {
-            A = w - 1;
-            B += 1;
+        if (top >= w) {
+            top = w - 1;
+            left += 1;
         }
-        if (code == 0 && B > h)
-            B = h;
-        if (code == 1 && B >= h) {
-            A += 1;
-            B = h - 1;
+        if (all_agree && left > h)
+            left = h;
+        if (agreement == DESKEW_THREE_SIDES_AGREE && left >= h) {
+            top += 1;
+            left = h - 1;
         }
-    } else if (A >= w || B == 0 || B > h) {
-        A = 0;
-        B = h;
+    } else if (top >= w || left == 0 || left > h) {
+        top = 0;
+        left = h;
     }
 }
 
@@ -430,22 +440,22 @@ void ZELK_CalculateDeskewInfoEngine::position(const Fit fit[4], const bool short
                                               Box& box) const
 {
     const std::int64_t x0 = region_[0], y0 = region_[1], w0 = region_[2], h0 = region_[3];
-    if (state_ == 3) {
+    if (state_ == Trace::filled) {
         box.x = x0 + round_half_away(fit[3].mean);
         box.y = y0 + round_half_away(fit[0].mean);
         return;
     }
     const bool top = shorter[0], right = shorter[1], bottom = shorter[2], left = shorter[3];
-    const bool s1 = state_ == 1, s2 = state_ == 2;
+    const bool from_start = state_ == Trace::from_start, to_start = state_ == Trace::to_start;
     box.x = x0 + (w0 - box.w) / 2;
     box.y = y0 + (h0 - box.h) / 2;
-    if ((s2 && left && top) || (s1 && left && bottom))
+    if ((to_start && left && top) || (from_start && left && bottom))
         box.x = x0 + w0 - box.w;
-    if ((s2 && right && bottom) || (s1 && right && top))
+    if ((to_start && right && bottom) || (from_start && right && top))
         box.x = x0;
-    if ((s2 && bottom && left) || (s1 && bottom && right))
+    if ((to_start && bottom && left) || (from_start && bottom && right))
         box.y = y0;
-    if ((s2 && top && right) || (s1 && top && left))
+    if ((to_start && top && right) || (from_start && top && left))
         box.y = y0 + h0 - box.h;
 }
 

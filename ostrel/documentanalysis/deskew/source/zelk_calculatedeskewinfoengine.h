@@ -2,11 +2,11 @@
 // zelk_calculatedeskewinfo.h). It reads the whole mask in one step and writes the result and the
 // rank during that step.
 //
-// States of one analysis: 3 when at least three sides are flush with the region (the object fills
-// it; the sides' mean distances give its box), else the pre-pass over the mask's outer lines
-// decides 0, 1 (the object touches the top side left of its middle: the sides are traced from
-// their start index to their end) or 2 (right of the middle: from their beginning to the start
-// index).
+// How one analysis traces the sides (its state): `filled` when at least three sides are flush
+// with the region (the object fills it; the sides' mean distances give its box), else the
+// pre-pass over the mask's outer lines decides `undecided`, `from_start` (the object touches the
+// top side left of its middle: the sides are traced from their start index to their end) or
+// `to_start` (right of the middle: from their beginning to the start index).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,8 @@ public:
     bool initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, const std::int32_t* region,
                   ZELK_DeskewInfo* result, Rank* rank,
                   const ZELK_CalculateDeskewInfoOption* option);
+
+    enum class Trace { undecided = 0, from_start = 1, to_start = 2, filled = 3 };
 
     // The result before it is stored: box, top and left corner offsets.
     struct Box {
@@ -59,8 +61,8 @@ private:
     void scan_outer_line(int side, const unsigned char* line);
     void fill_profiles();
     Fit fit_side(int side) const;
-    void build_result(int code, const Fit fit[4]);
-    void corner_offsets(int code, double mean, double falling_top, double falling_left,
+    void build_result(int agreement, const Fit fit[4]);
+    void corner_offsets(int agreement, double mean, double falling_top, double falling_left,
                         double rising_top, double rising_left, Box& box) const;
     void position(const Fit fit[4], const bool shorter[4], Box& box) const;
 
@@ -69,7 +71,7 @@ private:
     std::uint32_t height_ = 0;
     ZELK_DeskewInfo* result_ = nullptr;
     Rank* rank_ = nullptr;
-    int state_ = 0;
+    Trace state_ = Trace::undecided;
     std::int32_t region_[4] = {};
     std::uint32_t start_[4] = {};
     std::uint32_t offset_[4] = {};

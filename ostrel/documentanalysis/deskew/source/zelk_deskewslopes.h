@@ -15,6 +15,11 @@ inline constexpr int DESKEW_SIDE_COUNTS = 1;
 inline constexpr int DESKEW_SIDE_FITTED = -1;
 inline constexpr int DESKEW_SIDE_SINGULAR = -3;
 
+// Results of the comparison: all four sides agree, three do (one is left out); 2, 3 and 4 are
+// the unreliable outcomes (no three sides agree).
+inline constexpr int DESKEW_ALL_SIDES_AGREE = 0;
+inline constexpr int DESKEW_THREE_SIDES_AGREE = 1;
+
 // Compares the four slopes (flags as the fit left them) and rewrites the flags; answers the code.
 int compare_deskew_slopes(const double slope[4], int flag[4], double tolerance);
 
