@@ -2,6 +2,9 @@
 // source file and a line, written out where the report is made, e.g.
 //     zelk::report(manager(), ZELK_Status::ERROR_ARGUMENT,
 //                  {"ZELK_Header::color_type()", "zelk_header", 406});
+// A site is a fixed identifier of one report that callers, logs and tests rely on: its file and
+// line are the ones the library has always reported, not this tree's own file names and lines
+// (which move with every edit), so they never change when the code around them does.
 #pragma once
 
 #include <cstdint>
