@@ -5,19 +5,32 @@
 //         -> edge erase -> rotate by a multiple of 90 degrees -> vertical mirror
 //
 // The stages decide from the call's parameters and the image's header whether and how to run;
-// the operators they run are those of ChainOperators. A library operator that is not in the
-// library yet returns null, so the chain stops there and the call fails (the sink is never
-// built) instead of writing an image that skipped it.
+// the operators they run are those of ChainOperators, for the library the front ends:
+// ZELK_ScaleCC, the colour-space conversion, ZELK_Lut (tone curve on YCbCr),
+// ZELK_Convolution (5 x 5 kernel anchored at its centre), ZELK_SmoothLUT (brightness and
+// contrast), ZELK_ErrorDiffusion (type 1), ZELK_ConvertGrayTo1bit, ZELK_ConstantColor (edge
+// erase), ZELK_Rotate90 and ZELK_MirrorY. While the colour-space conversion is not in the
+// library its two stages return null, so the chain stops there and the call fails (the sink is
+// never built) instead of writing an image that skipped them.
 #include "chain_tables.h"
 #include "dib_pipeline.h"
 #include "imageprocessing_chain.h"
 #include "ostrel_jobs.h"
+#include "zelk_constantcolor.h"
+#include "zelk_convertgrayto1bit.h"
+#include "zelk_convolution.h"
 #include "zelk_engine.h"
+#include "zelk_errordiffusion.h"
 #include "zelk_header.h"
+#include "zelk_kernel.h"
+#include "zelk_lutdata.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
 #include "zelk_mirrory.h"
+#include "zelk_rotate90.h"
 #include "zelk_scalecc.h"
+#include "zelk_smoothlut.h"
+#include "zelk_vector.h"
 
 namespace ostrel {
 
@@ -139,39 +152,70 @@ ZELK_Engine* missingGrey(ZELK_Manager*, ZELK_Engine*)
 {
     return nullptr;
 }
-// The tone curve goes through YCbCr with a lookup table; neither is in the library yet.
+// The tone curve goes through YCbCr, which needs the colour-space conversion.
 ZELK_Engine* missingTone(ZELK_Manager*, ZELK_Engine*, const unsigned char*)
 {
     return nullptr;
 }
-// The convolution is not in the library yet.
-ZELK_Engine* missingFilter(ZELK_Manager*, ZELK_Engine*, const double*)
+
+// A 256-entry table per channel of the image, entries of the image's sample size, given the
+// first channels x 256 bytes of blocks (which holds TONE_BLOCKS blocks). Only 8-bit images
+// match the bytes; for others value() reports the mismatch.
+bool imageTable(zelk::ZELK_LutData& table, const zelk::ZELK_Header& image,
+                const unsigned char* blocks)
 {
-    return nullptr;
+    table.bits_per_sample = image.bits_per_sample;
+    table.channels = image.channels;
+    table.entries = TONE_BLOCK;
+    table.data_type = zelk::ZELK_DataType::u_integer;
+    const std::uint32_t channels = image.channels < TONE_BLOCKS ? image.channels : TONE_BLOCKS;
+    return table.value(blocks, std::size_t{channels} * TONE_BLOCK);
 }
-// The smooth tone curve is not in the library yet.
-ZELK_Engine* missingBrightnessContrast(ZELK_Manager*, ZELK_Engine*, const unsigned char*)
+
+// The 5 x 5 kernel anchored at its centre; the engine keeps its own copy of the coefficients.
+ZELK_Engine* libraryFilter(ZELK_Manager* manager, ZELK_Engine* image, const double* coefficients)
 {
-    return nullptr;
+    zelk::ZELK_Kernel<double> kernel(manager);
+    kernel.width = KERNEL_SIZE;
+    kernel.height = KERNEL_SIZE;
+    kernel.anchor_x = KERNEL_SIZE / 2;
+    kernel.anchor_y = KERNEL_SIZE / 2;
+    if (!kernel.value(coefficients))
+        return nullptr;
+    return zelk::ZELK_Convolution(manager).engine(image, &kernel, false, false);
 }
-// Error diffusion and the grey threshold are not in the library yet.
-ZELK_Engine* missingErrorDiffusion(ZELK_Manager*, ZELK_Engine*)
+
+// The curve dithered through the smooth tone curve.
+ZELK_Engine* libraryBrightnessContrast(ZELK_Manager* manager, ZELK_Engine* image,
+                                       const unsigned char* curve)
 {
-    return nullptr;
+    zelk::ZELK_LutData table(manager);
+    if (!imageTable(table, *image->header(), curve))
+        return nullptr;
+    return zelk::ZELK_SmoothLUT(manager).engine(image, &table);
 }
-ZELK_Engine* missingThreshold(ZELK_Manager*, ZELK_Engine*, std::uint8_t)
+
+ZELK_Engine* libraryErrorDiffusion(ZELK_Manager* manager, ZELK_Engine* image)
 {
-    return nullptr;
+    return zelk::ZELK_ErrorDiffusion(manager).engine(image, 1);
 }
-// Constant-colour images are not in the library yet.
-ZELK_Engine* missingConstant(ZELK_Manager*, const zelk::ZELK_Header&, std::uint32_t)
+
+ZELK_Engine* libraryThreshold(ZELK_Manager* manager, ZELK_Engine* image, std::uint8_t level)
 {
-    return nullptr;
+    return zelk::ZELK_ConvertGrayTo1bit(manager).engine(image, level, false);
 }
-// The rotation by multiples of 90 degrees is not in the library yet.
-ZELK_Engine* missingRotate(ZELK_Manager*, ZELK_Engine*, std::int32_t)
+
+// Three channel values whatever the header's channel count (the extra ones are not used).
+ZELK_Engine* libraryConstant(ZELK_Manager* manager, const zelk::ZELK_Header& header,
+                             std::uint32_t value)
 {
-    return nullptr;
+    const zelk::ZELK_Vector<unsigned int> values(manager, 3, value);
+    return zelk::ZELK_ConstantColor(manager).engine(&header, &values);
+}
+
+ZELK_Engine* libraryRotate(ZELK_Manager* manager, ZELK_Engine* image, std::int32_t angle)
+{
+    return zelk::ZELK_Rotate90(manager).engine(image, angle);
 }
 
 }  // namespace
@@ -181,12 +225,12 @@ const ChainOperators& libraryChainOperators()
     static const ChainOperators operators{libraryScale,
                                           missingGrey,
                                           missingTone,
-                                          missingFilter,
-                                          missingBrightnessContrast,
-                                          missingErrorDiffusion,
-                                          missingThreshold,
-                                          missingConstant,
-                                          missingRotate,
+                                          libraryFilter,
+                                          libraryBrightnessContrast,
+                                          libraryErrorDiffusion,
+                                          libraryThreshold,
+                                          libraryConstant,
+                                          libraryRotate,
                                           libraryMirror};
     return operators;
 }
@@ -227,8 +271,11 @@ std::int32_t imageProcessingJob(zelk::ZELK_Manager& manager, CImageProcessor& wr
                                                    in.bitsPerPixel, in.data, in.bgr);
     if (image != nullptr)
         image = chain(wrapper, &manager, image, params);
-    zelk::ZELK_Engine* sink =
-        image != nullptr ? writePipelineToDib(image, wrapper, &manager, params.dstData) : nullptr;
+    // The sink writes the image's own rows: one that would not fit the destination the caller
+    // described is not written at all.
+    zelk::ZELK_Engine* sink = nullptr;
+    if (image != nullptr && fitsDestination(*image->header(), params))
+        sink = writePipelineToDib(image, wrapper, &manager, params.dstData);
     const std::uint32_t code = finishFrame(manager);
     return code == zelk::ZELK_Status::SUCCESS && sink != nullptr ? 1 : 0;
 }

@@ -55,7 +55,9 @@ const ChainOperators& libraryChainOperators();
 zelk::ZELK_Engine* runPostProcessingChain(CImageProcessor& wrapper, zelk::ZELK_Manager* manager,
                                           zelk::ZELK_Engine* source, const ScanImageParams& params,
                                           const ChainOperators& operators);
-// 1 when the recorded status is SUCCESS and the sink was built, else 0.
+// 1 when the recorded status is SUCCESS and the sink was built, else 0. The sink is not built
+// (0, nothing written) when the chain's image would not fit the destination the caller
+// described (fitsDestination).
 std::int32_t imageProcessingJob(zelk::ZELK_Manager& manager, CImageProcessor& wrapper,
                                 const ScanImageParams& params, ProcessingChain chain);
 

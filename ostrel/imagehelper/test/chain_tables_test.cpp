@@ -221,6 +221,36 @@ TEST(EdgeErase, MarginsInPixelsAreTruncated)
     EXPECT_TRUE(hasEdgeErase(margins(-1, 0, 0, 0, 0)));
 }
 
+TEST(EdgeErase, MarginsInPixelsSaturateAtTheInt32Range)
+{
+    EXPECT_EQ(marginPixels(60000000, 1000), 2147483647);  // 2362204724.4
+    EXPECT_EQ(marginPixels(-60000000, 1000), -2147483647 - 1);
+    EXPECT_EQ(marginPixels(2147483647, 2147483647), 2147483647);
+    EXPECT_EQ(marginPixels(54563, 1000), 2148149);
+    EXPECT_EQ(marginPixels(2147483, 25), 2113664);  // 2113664.37
+}
+
+// The kept rows, written from what the margins cover: [T, H - B) without the centre band
+// [(H - M) / 2, (H + M) / 2), for layouts that keep anything.
+std::vector<bool> keptRows(const EdgeEraseLayout& l, std::uint32_t height)
+{
+    std::vector<bool> kept(height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const bool first = y >= std::uint32_t(l.top) && y < l.top + l.firstHeight;
+        const bool second = y >= std::uint32_t(l.secondTop) && y < l.secondTop + l.secondHeight;
+        kept[y] = first || second;
+    }
+    return kept;
+}
+
+std::vector<bool> uncovered(std::int64_t t, std::int64_t b, std::int64_t m, std::int64_t h)
+{
+    std::vector<bool> kept(static_cast<std::size_t>(h));
+    for (std::int64_t y = 0; y < h; ++y)
+        kept[y] = y >= t && y < h - b && !(y >= (h - m) / 2 && y < (h + m) / 2);
+    return kept;
+}
+
 TEST(EdgeErase, TwoBoxesAroundACentreBand)
 {
     // 1 mm = 10 pixels at 254 dpi.
@@ -228,15 +258,43 @@ TEST(EdgeErase, TwoBoxesAroundACentreBand)
     EXPECT_EQ(a.left, 10);
     EXPECT_EQ(a.top, 20);
     EXPECT_EQ(a.boxWidth, 60u);
-    EXPECT_EQ(a.boxHeight, 70u);
+    EXPECT_EQ(a.firstHeight, 80u);
     EXPECT_EQ(a.secondTop, 100);
-    // T = B: the boxes are M rows apart and B rows from the bottom.
+    EXPECT_EQ(a.secondHeight, 60u);
+    EXPECT_EQ(keptRows(a, 200), uncovered(20, 40, 0, 200));
+    // T = B: the boxes are M rows apart and B rows from the bottom, both of one height.
     const EdgeEraseLayout b = edgeEraseLayout(margins(0, 2, 0, 2, 2), 100, 200);
     EXPECT_EQ(b.boxWidth, 100u);
-    EXPECT_EQ(b.boxHeight, 70u);
+    EXPECT_EQ(b.firstHeight, 70u);
     EXPECT_EQ(b.secondTop, 110);
-    EXPECT_EQ(static_cast<std::uint32_t>(b.secondTop) - (b.top + b.boxHeight), 20u);
-    EXPECT_EQ(200u - (b.secondTop + b.boxHeight), 20u);
+    EXPECT_EQ(b.secondHeight, 70u);
+    EXPECT_EQ(keptRows(b, 200), uncovered(20, 20, 20, 200));
+}
+
+// Every row no margin covers stays: unequal top and bottom margins, an odd H - M, a top margin
+// that reaches past the centre band.
+TEST(EdgeErase, TheBoxesKeepEveryRowNoMarginCovers)
+{
+    struct Case {
+        std::int32_t t, b, m;  // millimetres
+        std::uint32_t h;
+    };
+    for (const Case c : {Case{0, 100, 0, 1000}, Case{0, 0, 0, 31}, Case{3, 0, 2, 31},
+                         Case{90, 0, 0, 100}, Case{0, 90, 0, 100}, Case{40, 1, 7, 50},
+                         Case{1, 1, 0, 4}, Case{0, 0, 1, 3}, Case{0, 2, 1, 5}}) {
+        // 1 mm is 10 pixels: the page is ten times as tall as the case says.
+        const EdgeEraseLayout l = edgeEraseLayout(margins(0, c.t, 0, c.b, c.m), 20, c.h * 10);
+        EXPECT_EQ(keptRows(l, c.h * 10), uncovered(c.t * 10, c.b * 10, c.m * 10, c.h * 10))
+            << c.t << " " << c.b << " " << c.m << " " << c.h;
+    }
+    // In pixels as the issue describes it: T = 0, B = 100 on 1000 rows keeps rows 450 to 499.
+    const EdgeEraseLayout l = edgeEraseLayout(margins(0, 0, 0, 10, 0), 20, 1000);
+    EXPECT_EQ(l.firstHeight, 500u);
+    EXPECT_EQ(l.secondTop, 500);
+    EXPECT_EQ(l.secondHeight, 400u);
+    // Only a left margin on 31 rows keeps row 30.
+    const EdgeEraseLayout odd = edgeEraseLayout(margins(1, 0, 0, 0, 0), 20, 31);
+    EXPECT_EQ(keptRows(odd, 31), std::vector<bool>(31, true));
 }
 
 TEST(EdgeErase, MarginsThatMeetKeepAColumnOrNothing)
@@ -251,11 +309,31 @@ TEST(EdgeErase, MarginsThatMeetKeepAColumnOrNothing)
     EXPECT_EQ(down.top, 100);
     EXPECT_EQ(down.bottom, 100);
     EXPECT_EQ(down.centre, 0);
-    EXPECT_EQ(down.boxHeight, 0u);
+    EXPECT_EQ(keptRows(down, 200), std::vector<bool>(200, false));
+    // One row left between the margins gives a box height of 0: nothing kept either.
+    const EdgeEraseLayout one = edgeEraseLayout(margins(0, 1, 0, 1, 0), 100, 21);
+    EXPECT_EQ(keptRows(one, 21), std::vector<bool>(21, false));
     // A negative margin alone counts as very large.
     const EdgeEraseLayout negative = edgeEraseLayout(margins(-1, 0, 0, 0, 0), 100, 200);
     EXPECT_EQ(negative.left, 50);
     EXPECT_EQ(negative.boxWidth, 1u);
+    const EdgeEraseLayout below = edgeEraseLayout(margins(0, 0, 0, 0, -1), 100, 200);
+    EXPECT_EQ(keptRows(below, 200), std::vector<bool>(200, false));
+}
+
+// Sums that 32 bits would wrap reach past the page.
+TEST(EdgeErase, MarginSumsDoNotWrap)
+{
+    // 60000000 mm at 1000 dpi each way: saturated, the sum reaches past 10 rows.
+    const EdgeEraseLayout mm = edgeEraseLayout(margins(0, 60000000, 0, 60000000, 0, 1000), 20, 10);
+    EXPECT_EQ(mm.top, 5);
+    EXPECT_EQ(keptRows(mm, 10), std::vector<bool>(10, false));
+    // 2147483070 + 2147483070 + 7870 pixels wrap to 6714 in 32 bits.
+    const EdgeEraseLayout wide =
+        edgeEraseLayout(margins(0, 214748307, 0, 214748307, 787), 20, 10000);
+    EXPECT_EQ(wide.top, 5000);
+    EXPECT_EQ(wide.centre, 0);
+    EXPECT_EQ(keptRows(wide, 10000), std::vector<bool>(10000, false));
 }
 
 TEST(ChainRotation, NinetyAndTwoSeventySwapWithoutMirror)

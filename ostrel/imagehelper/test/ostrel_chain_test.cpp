@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chain_teststages.h"
@@ -168,7 +169,8 @@ TEST_F(ChainDecisions, OneSampleOutputOfColourGoesGreyFirst)
     ScanImageParams p = page.params();
     p.dstSamplesPerPixel = 1;
     p.srcResolution = 601;
-    EXPECT_EQ(run(p), (Log{"grey", "tone BB", "filter 3.07584"}));
+    // The stand-in keeps three channels, too many for the grey rows: nothing is written.
+    EXPECT_EQ(run(p, 0), (Log{"grey", "tone BB", "filter 3.07584"}));
 }
 
 TEST_F(ChainDecisions, ANewSizeIsScaledFirst)
@@ -188,10 +190,11 @@ TEST_F(ChainDecisions, ThresholdOutputSkipsBrightnessAndContrast)
     p.dstBitsPerSample = 1;
     p.contrastIndex = 3;
     p.brightnessIndex = -2;
-    EXPECT_EQ(run(p), (Log{"tone II", "filter 0.91517", "threshold 120"}));
+    // The stand-ins keep 8 bits, too many for the 1-bit rows: nothing is written.
+    EXPECT_EQ(run(p, 0), (Log{"tone II", "filter 0.91517", "threshold 120"}));
     calls().clear();
     p.thresholdIndex = -5;
-    EXPECT_EQ(run(p).back(), "threshold 200");
+    EXPECT_EQ(run(p, 0).back(), "threshold 200");
 }
 
 TEST_F(ChainDecisions, DiffusionOutputGetsTheCurveThenDiffuses)
@@ -201,7 +204,7 @@ TEST_F(ChainDecisions, DiffusionOutputGetsTheCurveThenDiffuses)
     p.dstBitsPerSample = 1;
     p.errorDiffusion = 1;
     p.contrastIndex = -5;
-    EXPECT_EQ(run(p), (Log{"tone AA", "filter 0.91517", "curve 165 185", "diffusion"}));
+    EXPECT_EQ(run(p, 0), (Log{"tone AA", "filter 0.91517", "curve 165 185", "diffusion"}));
 }
 
 TEST_F(ChainDecisions, TheCurveRunsWhenEitherStepIsSet)
@@ -222,8 +225,9 @@ TEST_F(ChainDecisions, ColourOutputIsNeverBinarised)
     ScanImageParams p = page.params();
     p.dstBitsPerSample = 1;
     p.dstSamplesPerPixel = 1;
-    // Grey comes first, but the stand-in keeps three channels, so nothing binarises.
-    EXPECT_EQ(run(p), (Log{"grey", "tone II", "filter 0.91517"}));
+    // Grey comes first, but the stand-in keeps three channels, so nothing binarises (and the
+    // colour rows do not fit the 1-bit destination).
+    EXPECT_EQ(run(p, 0), (Log{"grey", "tone II", "filter 0.91517"}));
 }
 
 TEST_F(ChainDecisions, RotationWithoutMirrorTurnsTheOtherWay)
@@ -275,3 +279,74 @@ TEST_F(ChainDecisions, AnOperatorThatGivesNullStopsTheChain)
 }
 
 }  // namespace
+
+// ---- the destination the caller described -------------------------------------------------
+
+namespace {
+
+// 9 x 6 source rows of bpp bits and destination rows of dstBits x dstSamples for dstWidth x
+// dstHeight, the destination inside a fence of guard bytes.
+struct SizedCall {
+    SizedCall(std::uint32_t bpp, std::int32_t dstBits, std::int32_t dstSamples,
+              std::int32_t dstWidth = 9, std::int32_t dstHeight = 6)
+        : page(bpp), dstBytes(ostrel::dibStride64(static_cast<std::uint32_t>(dstBits * dstSamples),
+                                                  static_cast<std::uint32_t>(dstWidth)) *
+                              static_cast<std::size_t>(dstHeight)),
+          fenced(dstBytes + 2 * FENCE, 0xA5)
+    {
+        p = page.params();
+        p.dstData = fenced.data() + FENCE;
+        p.dstBitsPerSample = dstBits;
+        p.dstSamplesPerPixel = dstSamples;
+        p.dstWidth = dstWidth;
+        p.dstHeight = dstHeight;
+    }
+    static constexpr std::size_t FENCE = 64;
+    bool untouched() const { return fenced == Bytes(fenced.size(), 0xA5); }
+    bool fenceIntact() const
+    {
+        return Bytes(fenced.begin(), fenced.begin() + FENCE) == Bytes(FENCE, 0xA5) &&
+               Bytes(fenced.end() - FENCE, fenced.end()) == Bytes(FENCE, 0xA5);
+    }
+    Page page;
+    std::size_t dstBytes;
+    Bytes fenced;
+    ScanImageParams p{};
+};
+
+}  // namespace
+
+// Field combinations the tables accept but no stage turns into the destination's depth: the
+// chain's 24-bit rows would not fit an 8-bit (2 x 4) or a 3-bit (1 x 3) destination.
+TEST_F(ChainDecisions, AnImageLargerThanTheDestinationIsNotWritten)
+{
+    for (const auto& [bits, samples] : {std::pair{2, 4}, std::pair{1, 3}, std::pair{4, 2}}) {
+        SizedCall call(24, bits, samples);
+        EXPECT_EQ(run(call.p, 0).size(), 2u) << bits << " x " << samples;
+        EXPECT_TRUE(call.untouched()) << bits << " x " << samples;
+        calls().clear();
+    }
+    // A quarter turn exchanges the destination's sizes: 6 rows of 9 grey pixels hold 72 bytes
+    // either way. The stand-in threshold keeps 8 bits, whose 72 bytes do not fit 1-bit rows.
+    SizedCall turned(8, 8, 1);
+    turned.p.rotation = 90;
+    EXPECT_EQ(run(turned.p).back(), "rotate 270");
+    EXPECT_TRUE(turned.fenceIntact());
+    calls().clear();
+    SizedCall binary(8, 1, 1);
+    binary.p.rotation = 270;
+    EXPECT_EQ(run(binary.p, 0).back(), "rotate 90");
+    EXPECT_TRUE(binary.untouched());
+}
+
+// A grey image for a 24-bit destination writes less than the destination holds, and is written.
+TEST_F(ChainDecisions, AGreyImageForAColourDestinationIsWritten)
+{
+    SizedCall call(8, 8, 3);
+    run(call.p);
+    EXPECT_TRUE(call.fenceIntact());
+    const Bytes rows(call.fenced.begin() + SizedCall::FENCE, call.fenced.end() - SizedCall::FENCE);
+    for (std::size_t y = 0; y < 6; ++y)
+        EXPECT_EQ(Bytes(rows.begin() + y * 12, rows.begin() + y * 12 + 9),
+                  Bytes(call.page.src.begin() + y * 12, call.page.src.begin() + y * 12 + 9));
+}

@@ -33,8 +33,8 @@ Bytes whitened(const Image& image, const ostrel::EdgeEraseLayout& l)
     Bytes out = image.bytes;
     const auto inside = [&](std::int64_t x, std::int64_t y) {
         const bool across = x >= l.left && x < std::int64_t{l.left} + l.boxWidth;
-        const bool first = y >= l.top && y < std::int64_t{l.top} + l.boxHeight;
-        const bool second = y >= l.secondTop && y < std::int64_t{l.secondTop} + l.boxHeight;
+        const bool first = y >= l.top && y < std::int64_t{l.top} + l.firstHeight;
+        const bool second = y >= l.secondTop && y < std::int64_t{l.secondTop} + l.secondHeight;
         return across && (first || second);
     };
     const std::size_t pixel_bits = std::size_t{image.bits} * image.channels;
@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EraseCase{8, 3, 41, 37, 1, 0, 0, 1, 1}, EraseCase{1, 1, 61, 50, 1, 1, 1, 1, 0},
                     EraseCase{1, 1, 45, 44, 2, 1, 1, 1, 1}, EraseCase{1, 1, 45, 44, 3, 0, 3, 0, 0},
                     EraseCase{8, 1, 30, 20, 0, 2, 0, 0, 0}, EraseCase{1, 1, 33, 31, -1, 0, 0, 0, 0},
-                    EraseCase{8, 1, 40, 30, 0, 1, 0, 1, 2}));
+                    EraseCase{8, 1, 40, 30, 0, 1, 0, 1, 2}, EraseCase{1, 1, 45, 44, 0, 0, 0, 1, 0},
+                    EraseCase{8, 1, 30, 31, 1, 0, 0, 0, 0},
+                    EraseCase{8, 3, 17, 45, 0, 3, 0, 0, 1}));
 
 TEST(EdgeEraseStageMemory, EveryFailingAllocationFailsCleanly)
 {
