@@ -1,5 +1,7 @@
 #include "zelk_reversechannelrow.h"
 
+#include "zelk_cpufeatures.h"
+
 #include <array>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -121,7 +123,7 @@ std::uint32_t reverse_channel_row_vector(const unsigned char* src, unsigned char
                                          std::size_t sample_bytes)
 {
 #if defined(ZELK_REVERSE_VECTOR)
-    if (__builtin_cpu_supports("ssse3"))
+    if (cpu_features().ssse3)
         return reverse_vector(src, dst, pixels, channels, sample_bytes);
 #else
     (void)src, (void)dst, (void)pixels, (void)channels, (void)sample_bytes;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "zelk_convolutionfastrows.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
@@ -17,7 +18,7 @@ namespace zelk {
 
 namespace {
 
-using Fixed = ZELK_FixedRealImpl<int, 12>;
+using Fixed = convolution::Fixed;
 
 constexpr const char* METHOD = "ZELK_Convolution8xNbitsEngine::initiate()";
 constexpr const char* FILE_NAME = "zelk_convolution8xnbitsengine_templ";
@@ -33,73 +34,6 @@ template <class T> bool is_member_input(const ZELK_Header& header)
 template <class T> T lowest_output()
 {
     return std::is_floating_point_v<T> ? -std::numeric_limits<T>::max() : T{0};
-}
-
-// A double sum as the sample: bounds first, then truncate(s + 0.5) for integer samples. A NaN
-// sum passes the bounds and stores the low bits of the integer indefinite (0).
-template <class T> T double_to_sample(double s, bool absolute, T min, T max)
-{
-    if constexpr (std::is_floating_point_v<T>) {
-        return clamp(s, max, min);
-    } else {
-        if (absolute)
-            s = std::fabs(s);
-        else if (s < static_cast<double>(min))
-            return min;
-        if (s > static_cast<double>(max))
-            return max;
-        return static_cast<T>(truncate_to_int32(s + 0.5));
-    }
-}
-
-// A Q12 sum S as the sample: the bounds on S / 4096, then (S + 2048) >> 12.
-template <class T> T fixed_to_sample(std::int64_t sum, bool absolute, T min, T max)
-{
-    if (absolute && sum < 0)
-        sum = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(sum));
-    const double s = static_cast<double>(sum) / 4096.0;
-    if (s < static_cast<double>(min))
-        return min;
-    if (s > static_cast<double>(max))
-        return max;
-    return static_cast<T>((sum + 2048) >> 12);
-}
-
-template <class T>
-void convolve_row(const unsigned char* const* rows, const double* kernel, std::uint32_t kw,
-                  std::uint32_t kh, std::uint32_t samples, std::uint32_t channels, bool absolute,
-                  T min, T max, T* out)
-{
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        double sum = 0.0;
-        const double* c = kernel;
-        for (std::uint32_t r = 0; r < kh; ++r, c += kw) {
-            const T* in = reinterpret_cast<const T*>(rows[r]) + i;
-            for (std::uint32_t k = 0; k < kw; ++k)
-                sum += static_cast<double>(in[std::size_t{k} * channels]) * c[k];
-        }
-        out[i] = double_to_sample<T>(sum, absolute, min, max);
-    }
-}
-
-// The Q12 sum is kept in 64 bits, so that large kernels on 16-bit samples clamp instead of
-// wrapping (it is added as unsigned, so even a sum past 63 bits only wraps).
-template <class T>
-void convolve_row(const unsigned char* const* rows, const Fixed* kernel, std::uint32_t kw,
-                  std::uint32_t kh, std::uint32_t samples, std::uint32_t channels, bool absolute,
-                  T min, T max, T* out)
-{
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        std::uint64_t sum = 0;
-        const Fixed* c = kernel;
-        for (std::uint32_t r = 0; r < kh; ++r, c += kw) {
-            const T* in = reinterpret_cast<const T*>(rows[r]) + i;
-            for (std::uint32_t k = 0; k < kw; ++k)
-                sum += static_cast<std::uint64_t>(std::int64_t{in[std::size_t{k} * channels]} *
-                                                  c[k].raw());
-        }
-        out[i] = fixed_to_sample<T>(static_cast<std::int64_t>(sum), absolute, min, max);
-    }
 }
 
 }  // namespace
@@ -203,8 +137,10 @@ template <class K, class T> bool ZELK_Convolution8xNbitsEngine<K, T>::execute()
     if (out == nullptr)
         return false;
     // Floating samples never take the absolute value.
-    convolve_row<T>(rows_, kernel_.data(), kernel_width_, kernel_height_, samples_, channels_,
-                    absolute_ && !floating_, min_, max_, reinterpret_cast<T*>(out));
+    const convolution::RowShape shape{kernel_width_, kernel_height_, samples_, channels_,
+                                      absolute_ && !floating_};
+    convolution::convolve_row_fast(rows_, kernel_.data(), shape, min_, max_,
+                                   reinterpret_cast<T*>(out));
     return end_line();
 }
 

@@ -1,0 +1,60 @@
+// The convolution rows the engines run: the bytes of the scalar rows of zelk_convolutionrows.h,
+// with the double sums of 8- and 16-bit unsigned samples formed in vectors.
+//
+//   convolve_row_sse2     two sums per vector (the i386 and x86-64 baseline)
+//   convolve_row_avx2     four sums per vector, where the processor has AVX2
+//   convolve_row_fast     the widest of them the processor allows (cpu_features), then the
+//                         scalar row for the samples they leave
+//
+// Why the vectors give the scalar bytes: a vector holds the sums of neighbouring output
+// samples, and each lane forms its sum exactly as the scalar row does: from 0.0, adding
+// sample x coefficient for every kernel row and column in the same order, with the same IEEE
+// multiplications and additions (no fused multiply-add: the build does not contract, and the
+// vector code multiplies and adds separately). Samples convert to double exactly. The sums are
+// then stored lane by lane with the scalar row's own rule. The vector rows read only the
+// window samples the scalar row reads, and leave the samples of a last partial vector to it.
+// Q12 kernels and floating samples run the scalar rows.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "zelk_convolutionrows.h"
+
+namespace zelk {
+
+namespace convolution {
+
+// The leading output samples of the row, as many as whole vectors cover (all others are left
+// untouched); the number written. 0 where the build has no such path.
+std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* kernel,
+                                const RowShape& shape, unsigned char* out);
+std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* kernel,
+                                const RowShape& shape, unsigned short* out);
+std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
+                                const RowShape& shape, unsigned char* out);
+std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
+                                const RowShape& shape, unsigned short* out);
+
+// The vector path the processor allows for 8- and 16-bit unsigned samples.
+template <class T>
+std::uint32_t convolve_row_vector(const unsigned char* const* rows, const double* kernel,
+                                  const RowShape& shape, T* out);
+
+template <class T>
+inline constexpr bool has_vector_row =
+    std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;
+
+template <class K, class T>
+void convolve_row_fast(const unsigned char* const* rows, const K* kernel, const RowShape& shape,
+                       T min, T max, T* out)
+{
+    std::uint32_t done = 0;
+    if constexpr (std::is_same_v<K, double> && has_vector_row<T>)
+        done = convolve_row_vector<T>(rows, kernel, shape, out);
+    convolve_row<T>(rows, kernel, shape, min, max, out, done);
+}
+
+}  // namespace convolution
+
+}  // namespace zelk

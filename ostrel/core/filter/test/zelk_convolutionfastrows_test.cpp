@@ -1,0 +1,191 @@
+// The vector convolution rows against the scalar rows they stand in for: every output byte
+// equal, for 8- and 16-bit samples, one to four channels, kernels from 1 x 1 to 7 x 5, widths
+// 1 to 70 and a few long ones, rows at odd sample offsets, random and extreme samples and
+// coefficients (large, tiny, negative, infinite, NaN), with and without the absolute value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zelk_convolutionfastrows.h"
+#include "zelk_cpufeatures.h"
+
+namespace {
+
+using namespace zelk::convolution;
+
+enum class Content { noise, zeros, maxima, alternating };
+
+// A window of kernel-height padded rows, each at an odd sample offset of its own buffer (so no
+// row is aligned to a vector).
+template <class T> struct Window {
+    std::vector<std::vector<unsigned char>> buffers;
+    std::vector<const unsigned char*> rows;
+
+    Window(const RowShape& shape, Content content, std::mt19937& random)
+    {
+        const std::size_t padded =
+            shape.samples + std::size_t{shape.kernel_width - 1} * shape.channels;
+        std::uniform_int_distribution<unsigned> sample(0, std::numeric_limits<T>::max());
+        for (std::uint32_t r = 0; r < shape.kernel_height; ++r) {
+            const std::size_t offset = sizeof(T) * (1 + 2 * r % 7);
+            std::vector<unsigned char> bytes(offset + padded * sizeof(T));
+            for (std::size_t i = 0; i < padded; ++i) {
+                T v = 0;
+                switch (content) {
+                case Content::noise:
+                    v = static_cast<T>(sample(random));
+                    break;
+                case Content::zeros:
+                    break;
+                case Content::maxima:
+                    v = std::numeric_limits<T>::max();
+                    break;
+                case Content::alternating:
+                    v = (i + r) % 2 == 0 ? std::numeric_limits<T>::max() : T{0};
+                    break;
+                }
+                std::memcpy(&bytes[offset + i * sizeof(T)], &v, sizeof(T));
+            }
+            buffers.push_back(std::move(bytes));
+        }
+        for (std::uint32_t r = 0; r < shape.kernel_height; ++r)
+            rows.push_back(buffers[r].data() + sizeof(T) * (1 + 2 * r % 7));
+    }
+};
+
+std::vector<double> kernel_of(const RowShape& shape, int kind, std::mt19937& random)
+{
+    const std::size_t n = std::size_t{shape.kernel_width} * shape.kernel_height;
+    std::uniform_real_distribution<double> any(-2.0, 2.0);
+    std::vector<double> k(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        switch (kind) {
+        case 0:
+            k[i] = any(random);
+            break;
+        case 1:  // sharpening-like: a strong centre, small negative neighbours
+            k[i] = i == n / 2 ? 3.07584 : -0.10373 * (1 + static_cast<double>(i % 3));
+            break;
+        case 2:
+            k[i] = any(random) * 1e6;
+            break;
+        case 3:
+            k[i] = any(random) * 1e-300;
+            break;
+        case 4:
+            k[i] = i == n / 2 ? std::numeric_limits<double>::infinity() : any(random);
+            break;
+        default:
+            k[i] = i == 0 ? std::nan("") : any(random);
+            break;
+        }
+    }
+    return k;
+}
+
+template <class T>
+std::string first_difference(const std::vector<T>& got, const std::vector<T>& want)
+{
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (got[i] != want[i]) {
+            std::ostringstream s;
+            s << "first difference at sample " << i << ": got " << +got[i] << ", want " << +want[i];
+            return s.str();
+        }
+    return "";
+}
+
+using VectorRow = std::uint32_t (*)(const unsigned char* const*, const double*, const RowShape&,
+                                    unsigned char*);
+
+template <class T> void compare_rows(const char* type)
+{
+    std::mt19937 random(2027);
+    const T max = std::numeric_limits<T>::max();
+    std::vector<std::uint32_t> widths;
+    for (std::uint32_t w = 1; w <= 70; ++w)
+        widths.push_back(w);
+    widths.insert(widths.end(), {97, 255, 1001});
+    const std::uint32_t kernels[][2] = {{1, 1}, {3, 3}, {5, 5}, {7, 5}, {2, 1}, {1, 4}};
+    for (std::uint32_t channels = 1; channels <= 4; ++channels)
+        for (const auto& kernel : kernels)
+            for (std::uint32_t width : widths) {
+                const RowShape shape{kernel[0], kernel[1], width * channels, channels,
+                                     width % 3 == 0};
+                const int kind = static_cast<int>((width + channels) % 6);
+                const Content content = static_cast<Content>((width / 3 + channels) % 4);
+                const Window<T> window(shape, content, random);
+                const std::vector<double> k = kernel_of(shape, kind, random);
+                std::vector<T> want(shape.samples, 0x5A);
+                convolve_row<T>(window.rows.data(), k.data(), shape, T{0}, max, want.data());
+                const std::string where =
+                    std::string(type) + ", " + std::to_string(channels) + " channels, kernel " +
+                    std::to_string(kernel[0]) + " x " + std::to_string(kernel[1]) + ", width " +
+                    std::to_string(width) + ", kernel kind " + std::to_string(kind) +
+                    ", absolute " + std::to_string(shape.absolute);
+
+                std::vector<T> fast(shape.samples, 0x5A);
+                convolve_row_fast(window.rows.data(), k.data(), shape, T{0}, max, fast.data());
+                ASSERT_EQ(first_difference(fast, want), "") << "dispatched row, " << where;
+
+                // Each vector path alone: what it writes is the scalar bytes, nothing past the
+                // samples it reports.
+                std::vector<bool> paths = {true, zelk::cpu_features().avx2};
+                for (std::size_t p = 0; p < paths.size(); ++p) {
+                    if (!paths[p])
+                        continue;
+                    std::vector<T> got(shape.samples + 8, 0x5A);
+                    const std::uint32_t done =
+                        p == 0 ? convolve_row_sse2(window.rows.data(), k.data(), shape, got.data())
+                               : convolve_row_avx2(window.rows.data(), k.data(), shape, got.data());
+                    const std::uint32_t step = p == 0 ? 4 : 8;
+                    EXPECT_EQ(done, shape.samples / step * step) << where;
+                    convolve_row<T>(window.rows.data(), k.data(), shape, T{0}, max, got.data(),
+                                    done);
+                    for (std::size_t i = shape.samples; i < got.size(); ++i)
+                        ASSERT_EQ(got[i], T{0x5A}) << "written past the row, " << where;
+                    got.resize(shape.samples);
+                    ASSERT_EQ(first_difference(got, want), "")
+                        << (p == 0 ? "SSE2 row, " : "AVX2 row, ") << where;
+                }
+            }
+}
+
+TEST(ConvolutionFastRows, EightBitSamplesGiveTheScalarBytes)
+{
+    compare_rows<unsigned char>("8-bit");
+}
+
+TEST(ConvolutionFastRows, SixteenBitSamplesGiveTheScalarBytes)
+{
+    compare_rows<unsigned short>("16-bit");
+}
+
+// The worked case: a 3 x 1 kernel (0.25, 0.5, 0.25) over 0, 255, 0, 255: the sums 127.5 round
+// up to 128 and the clamp keeps 255 x 3 at the top.
+TEST(ConvolutionFastRows, HandWorkedRow)
+{
+    const unsigned char line[] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    const unsigned char* rows[] = {line};
+    const double kernel[] = {0.25, 0.5, 0.25};
+    const RowShape shape{3, 1, 8, 1, false};
+    unsigned char out[8] = {};
+    convolve_row_fast(rows, kernel, shape, static_cast<unsigned char>(0),
+                      static_cast<unsigned char>(255), out);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(out[i], i % 2 == 0 ? 128 : 128) << i;
+    const double triple[] = {1.0, 1.0, 1.0};
+    convolve_row_fast(rows, triple, shape, static_cast<unsigned char>(0),
+                      static_cast<unsigned char>(255), out);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(out[i], 255) << i;
+}
+
+}  // namespace
