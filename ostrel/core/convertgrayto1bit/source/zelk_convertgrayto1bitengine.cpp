@@ -1,7 +1,7 @@
 #include "zelk_convertgrayto1bitengine.h"
 
 #include "zelk_dstbuffer.h"
-#include "zelk_graythresholdrow.h"
+#include "zelk_graythresholdfastrows.h"
 #include "zelk_header.h"
 #include "zelk_report.h"
 #include "zelk_version.h"
@@ -23,11 +23,11 @@ bool ZELK_ConvertGrayTo1bitEngine::initiate(const ZELK_Header* header, ZELK_SrcB
     std::uint32_t largest = 0;
     switch (header->bits_per_sample) {
     case 8:
-        row_ = gray_threshold_row<unsigned char>;
+        row_ = gray_threshold_row_fast<unsigned char>;
         largest = 0xFFu;
         break;
     case 16:
-        row_ = gray_threshold_row<unsigned short>;
+        row_ = gray_threshold_row_fast<unsigned short>;
         largest = 0xFFFFu;
         break;
     case 32:
