@@ -61,6 +61,21 @@ private:
     unsigned char reversed_[256];
 };
 
+// A quarter turn of one block of whole pixels of pixel_bytes bytes. Clockwise: input line r goes
+// to output column (rows - 1 - r) and input column x to output line x; anticlockwise: input
+// column x goes to output line (count - 1 - x) and input line r to column r. Pixel sizes of 1,
+// 2, 3, 4, 6 and 8 bytes move as fixed-size copies, single bytes in 8 x 8 transposes; others
+// copy pixel by pixel.
+void turn_pixel_block(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                      std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                      std::size_t pixel_bytes, bool clockwise);
+
+// The same turn pixel by pixel with a copy of the run-time pixel size: the definition the
+// faster forms of turn_pixel_block are tested against.
+void turn_pixel_block_plain(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                            std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                            std::size_t pixel_bytes, bool clockwise);
+
 // Input line r of the piece goes to output column (rows - 1 - r), input column x to output line
 // x; all channels of a pixel move together.
 template <class T> class Rotate90Block8xN90 : public Rotate90Block<T> {
@@ -69,13 +84,8 @@ public:
                 std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
                 std::uint32_t channels) override
     {
-        const std::size_t pixel = std::size_t{channels} * sizeof(T);
-        for (std::uint32_t r = 0; r < rows; ++r) {
-            const unsigned char* in = src + std::size_t{r} * src_step;
-            unsigned char* column = dst + (rows - 1 - r) * pixel;
-            for (std::uint32_t x = 0; x < count; ++x)
-                std::memcpy(column + std::size_t{x} * dst_step, in + x * pixel, pixel);
-        }
+        turn_pixel_block(src, src_step, dst, dst_step, count, rows,
+                         std::size_t{channels} * sizeof(T), true);
     }
 };
 
@@ -86,13 +96,8 @@ public:
                 std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
                 std::uint32_t channels) override
     {
-        const std::size_t pixel = std::size_t{channels} * sizeof(T);
-        for (std::uint32_t r = 0; r < rows; ++r) {
-            const unsigned char* in = src + std::size_t{r} * src_step;
-            unsigned char* column = dst + r * pixel;
-            for (std::uint32_t x = 0; x < count; ++x)
-                std::memcpy(column + std::size_t{count - 1 - x} * dst_step, in + x * pixel, pixel);
-        }
+        turn_pixel_block(src, src_step, dst, dst_step, count, rows,
+                         std::size_t{channels} * sizeof(T), false);
     }
 };
 
