@@ -5,21 +5,7 @@
 #include <string>
 
 #include "mash_encoder.h"
-
-namespace {
-
-bool writeSeed(const std::string& folder, const std::string& name,
-               const std::vector<uint8_t>& bytes)
-{
-    const std::string path = folder + "/" + name + ".mash";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
-
-}  // namespace
+#include "ostrel_seedfile.h"
 
 int main(int argc, char** argv)
 {
@@ -33,8 +19,8 @@ int main(int argc, char** argv)
     bool ok = true;
     int n = 0;
     auto seed = [&](const MashImage& image, const MashEncodeOptions& options) {
-        ok = writeSeed(folder, "seed" + std::to_string(n++),
-                       ostrel_test::mashEncode(image, options).bytes) &&
+        ok = ostrel_test::writeSeed(folder, "seed" + std::to_string(n++) + ".mash",
+                                    ostrel_test::mashEncode(image, options).bytes) &&
              ok;
     };
     for (unsigned planes : {1u, 3u}) {
