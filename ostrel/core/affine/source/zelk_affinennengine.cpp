@@ -84,39 +84,91 @@ void ZELK_AffineNNEngine::put(unsigned char* out, std::uint32_t i, std::uint32_t
                               std::uint32_t sy) const
 {
     const unsigned char* line = image() + std::size_t{sy} * in_line_bytes();
-    if (one_bit()) {
-        const auto bit = static_cast<unsigned char>(0x80u >> (i & 7));
-        if ((line[sx >> 3] >> (7 - (sx & 7))) & 1u)
-            out[i >> 3] = static_cast<unsigned char>(out[i >> 3] | bit);
-        else
-            out[i >> 3] = static_cast<unsigned char>(out[i >> 3] & ~bit);
+    const auto bit = static_cast<unsigned char>(0x80u >> (i & 7));
+    if ((line[sx >> 3] >> (7 - (sx & 7))) & 1u)
+        out[i >> 3] = static_cast<unsigned char>(out[i >> 3] | bit);
+    else
+        out[i >> 3] = static_cast<unsigned char>(out[i >> 3] & ~bit);
+}
+
+namespace {
+
+// The walks of one segment: copy(i, sx, sy) puts source pixel (sx, sy) at output pixel i.
+template <class Copy>
+void walk_fixed(std::uint32_t fx, std::uint32_t fy, std::uint32_t step_x, std::uint32_t step_y,
+                std::uint32_t last_x, std::uint32_t last_y, std::uint32_t at, std::uint32_t count,
+                const Copy& copy)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        copy(at + i, nearest_fixed(fx, last_x), nearest_fixed(fy, last_y));
+        fx += step_x;
+        fy += step_y;
+    }
+}
+
+template <class Copy>
+void walk_wide(double x, double y, double dx, double dy, std::uint32_t last_x, std::uint32_t last_y,
+               std::uint32_t at, std::uint32_t count, const Copy& copy)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        copy(at + i, nearest(x, last_x), nearest(y, last_y));
+        x += dx;
+        y += dy;
+    }
+}
+
+}  // namespace
+
+template <class Copy>
+void ZELK_AffineNNEngine::walk(double x, double y, std::uint32_t at, std::uint32_t count,
+                               const Copy& copy) const
+{
+    const std::uint32_t last_x = in_width() - 1;
+    const std::uint32_t last_y = in_height() - 1;
+    if (wide()) {
+        walk_wide(x, y, dx_col(), dy_col(), last_x, last_y, at, count, copy);
         return;
     }
-    std::memcpy(out + std::size_t{i} * pixel_bytes(), line + std::size_t{sx} * pixel_bytes(),
-                pixel_bytes());
+    const auto step_x = static_cast<std::uint32_t>(round_half_away(dx_col() * 65536.0));
+    const auto step_y = static_cast<std::uint32_t>(round_half_away(dy_col() * 65536.0));
+    walk_fixed(to_fixed(x), to_fixed(y), step_x, step_y, last_x, last_y, at, count, copy);
+}
+
+// Pixels of BYTES bytes (0: of pixel_bytes()); a fixed size makes each copy a few moves.
+template <std::size_t BYTES>
+void ZELK_AffineNNEngine::walk_bytes(unsigned char* out, std::uint32_t at, double x, double y,
+                                     std::uint32_t count) const
+{
+    const unsigned char* rows = image();
+    const std::size_t line = in_line_bytes();
+    const std::size_t n = BYTES != 0 ? BYTES : pixel_bytes();
+    walk(x, y, at, count, [=](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
+        std::memcpy(out + std::size_t{i} * n, rows + std::size_t{sy} * line + sx * n,
+                    BYTES != 0 ? BYTES : n);
+    });
 }
 
 void ZELK_AffineNNEngine::sample(unsigned char* out, std::uint32_t at, double x, double y,
                                  std::uint32_t count)
 {
-    const std::uint32_t last_x = in_width() - 1;
-    const std::uint32_t last_y = in_height() - 1;
-    if (wide()) {
-        for (std::uint32_t i = 0; i < count; ++i) {
-            put(out, at + i, nearest(x, last_x), nearest(y, last_y));
-            x += dx_col();
-            y += dy_col();
-        }
+    if (one_bit()) {
+        walk(x, y, at, count,
+             [&](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) { put(out, i, sx, sy); });
         return;
     }
-    std::uint32_t fx = to_fixed(x);
-    std::uint32_t fy = to_fixed(y);
-    const auto step_x = static_cast<std::uint32_t>(round_half_away(dx_col() * 65536.0));
-    const auto step_y = static_cast<std::uint32_t>(round_half_away(dy_col() * 65536.0));
-    for (std::uint32_t i = 0; i < count; ++i) {
-        put(out, at + i, nearest_fixed(fx, last_x), nearest_fixed(fy, last_y));
-        fx += step_x;
-        fy += step_y;
+    switch (pixel_bytes()) {
+    case 1:
+        return walk_bytes<1>(out, at, x, y, count);
+    case 2:
+        return walk_bytes<2>(out, at, x, y, count);
+    case 3:
+        return walk_bytes<3>(out, at, x, y, count);
+    case 4:
+        return walk_bytes<4>(out, at, x, y, count);
+    case 6:
+        return walk_bytes<6>(out, at, x, y, count);
+    default:
+        return walk_bytes<0>(out, at, x, y, count);
     }
 }
 
