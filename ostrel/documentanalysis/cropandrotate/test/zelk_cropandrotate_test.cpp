@@ -232,7 +232,8 @@ TEST(CropAndRotate, BoxesTouchingThePageEdges)
     }
 }
 
-// A rotator that counts its calls and samples by nearest neighbour.
+// A rotator that counts its calls, keeps the fill values and the fit flag it was given and
+// samples by nearest neighbour.
 class CountingRotator : public zelk::ZELK_RotateNN {
 public:
     using ZELK_Rotate::engine;
@@ -241,28 +242,47 @@ public:
                               const zelk::ZELK_AffineData<unsigned int>* data) override
     {
         ++calls;
+        fill.assign(data->fill.begin(), data->fill.end());
+        fit = data->fit != 0;
         return ZELK_RotateNN::engine(input, data);
     }
     int calls = 0;
+    std::vector<unsigned> fill;
+    bool fit = false;
 };
 
 TEST(CropAndRotate, RecordsRotatorTurnsMultiBitImagesOnly)
 {
     for (const std::uint16_t bits : {8, 1}) {
         const zelk_test::DrawnObject o = centred(12, 1, bits);
-        int calls = 0;
+        struct {
+            int calls = 0;
+            std::vector<unsigned> fill;
+            bool fit = false;
+        } seen;
         const auto r =
             zelk_test::run_pipeline(image_of(o), [&](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
                 CountingRotator rotator(m);
-                const Param region(o.x, o.y, o.width, o.height, o.top_offset, o.left_offset,
-                                   nullptr, &rotator);
+                zelk::ZELK_Vector<unsigned int> fill(m);
+                if (!fill.push_back(bits == 8 ? 77u : 1u))
+                    return static_cast<zelk::ZELK_Engine*>(nullptr);
+                const Param region(o.x, o.y, o.width, o.height, o.top_offset, o.left_offset, &fill,
+                                   &rotator);
                 zelk::ZELK_Engine* out = ZELK_CropAndRotate(m).engine(in, &region, nullptr);
-                calls = rotator.calls;
+                seen.calls = rotator.calls;
+                seen.fill = rotator.fill;
+                seen.fit = rotator.fit;
                 return out;
             });
         ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << bits;
-        EXPECT_EQ(calls, bits == 8 ? 1 : 0) << bits << " bits";
         EXPECT_EQ(zelk_test::straightened_mismatch(o, r.bytes, r.width, r.height), "") << bits;
+        if (bits == 1) {
+            EXPECT_EQ(seen.calls, 0) << "1-bit images are turned by ZELK_RotateNN";
+            continue;
+        }
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_EQ(seen.fill, std::vector<unsigned>{77u});  // the record's fill values
+        EXPECT_TRUE(seen.fit);
     }
 }
 
