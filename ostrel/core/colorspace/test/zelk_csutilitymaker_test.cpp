@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk_colorspacetest.h"
 #include "zelk_csfromxyz.h"
 #include "zelk_csintconverters.h"
 #include "zelk_cspointconverterfactory.h"
@@ -20,56 +21,7 @@
 namespace {
 
 using namespace zelk;
-using CT = ZELK_ColorType;
-
-const CT* gray()
-{
-    return ZELK_ColorType_gray::instance();
-}
-const CT* rev()
-{
-    return ZELK_ColorType_gray_reverse::instance();
-}
-const CT* lstar()
-{
-    return ZELK_ColorType_lstar::instance();
-}
-const CT* srgb()
-{
-    return ZELK_ColorType_s_rgb::instance();
-}
-const CT* adobe()
-{
-    return ZELK_ColorType_adobe_rgb::instance();
-}
-const CT* ycbcr()
-{
-    return ZELK_ColorType_ycbcr::instance();
-}
-const CT* hsl()
-{
-    return ZELK_ColorType_hsl::instance();
-}
-const CT* icc()
-{
-    return ZELK_ColorType_icc_lab::instance();
-}
-const CT* itu()
-{
-    return ZELK_ColorType_itu_lab::instance();
-}
-const CT* xyz()
-{
-    return ZELK_ColorType_xyz::instance();
-}
-const CT* cmy()
-{
-    return ZELK_ColorType_cmy::instance();
-}
-const CT* cmyk()
-{
-    return ZELK_ColorType_cmyk::instance();
-}
+using namespace cs_test;
 
 struct Shortcut {
     const CT* (*source)();
@@ -81,14 +33,6 @@ struct Shortcut {
     std::uint32_t rows;
     std::uint32_t inversion_channels;  // 0: no table
 };
-
-const std::vector<double> LUMA = {0.298992944, 0.587015974, 0.113991082};
-const std::vector<double> SPREAD = {1, 1, 1};
-const std::vector<double> PICK = {1, 0, 0};
-const std::vector<double> TO_YCBCR = {0.298992944, 0.587015974,  0.113991082,
-                                      -0.16873191, -0.331273123, 0.500005033,
-                                      0.500005033, -0.418698983, -0.08130605};
-const std::vector<double> FROM_YCBCR = {1, 0, 1.402, 1, -0.3441, -0.7141, 1, 1.772, 0};
 
 const Shortcut SHORTCUTS[] = {
     {srgb, gray, 8, 1, nullptr, LUMA, 1, 0},
