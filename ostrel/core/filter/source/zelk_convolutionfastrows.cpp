@@ -66,44 +66,64 @@ std::uint32_t row_sse2(const unsigned char* const* rows, const double* kernel,
     return i;
 }
 
-// Eight samples from p as two vectors of four 32-bit integers (AVX2 target: SSE4.1 widening).
-template <class T>
-__attribute__((target("avx2"))) inline void load8(const T* p, __m128i& low, __m128i& high)
+// Four samples from p as doubles (AVX2 target: SSE4.1 widening).
+template <class T> __attribute__((target("avx2"))) inline __m256d load4_pd(const T* p)
 {
     if constexpr (sizeof(T) == 1) {
-        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        low = _mm_cvtepu8_epi32(v);
-        high = _mm_cvtepu8_epi32(_mm_srli_si128(v, 4));
+        std::int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(v)));
     } else {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        low = _mm_cvtepu16_epi32(v);
-        high = _mm_cvtepu16_epi32(_mm_srli_si128(v, 8));
+        return _mm256_cvtepi32_pd(
+            _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
     }
 }
 
+// Four sums stored as the scalar rule does for unsigned samples: |s| with the absolute flag,
+// then the bounds (a NaN takes the lower one, as the scalar store's integer indefinite gives 0),
+// then truncate(s + 0.5); as 32-bit integers.
+__attribute__((target("avx2"))) inline __m128i store_rule(__m256d s, bool absolute, double max)
+{
+    if (absolute)
+        s = _mm256_andnot_pd(_mm256_set1_pd(-0.0), s);
+    s = _mm256_max_pd(s, _mm256_setzero_pd());
+    s = _mm256_min_pd(s, _mm256_set1_pd(max));
+    return _mm256_cvttpd_epi32(_mm256_add_pd(s, _mm256_set1_pd(0.5)));
+}
+
+// Sixteen samples per step in four sums of four, so that four independent additions are in
+// flight while each sum keeps its own order.
 template <class T>
 __attribute__((target("avx2"))) std::uint32_t
 row_avx2(const unsigned char* const* rows, const double* kernel, const RowShape& shape, T* out)
 {
     const std::uint32_t kw = shape.kernel_width, channels = shape.channels;
+    const double max = std::numeric_limits<T>::max();
     std::uint32_t i = 0;
-    alignas(32) double sums[8];
-    for (; i + 8 <= shape.samples; i += 8) {
-        __m256d low = _mm256_setzero_pd(), high = _mm256_setzero_pd();
+    for (; i + 16 <= shape.samples; i += 16) {
+        __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
         const double* c = kernel;
         for (std::uint32_t r = 0; r < shape.kernel_height; ++r, c += kw) {
             const T* in = reinterpret_cast<const T*>(rows[r]) + i;
             for (std::uint32_t k = 0; k < kw; ++k) {
-                __m128i v_low, v_high;
-                load8(in + std::size_t{k} * channels, v_low, v_high);
+                const T* p = in + std::size_t{k} * channels;
                 const __m256d ck = _mm256_set1_pd(c[k]);
-                low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_cvtepi32_pd(v_low), ck));
-                high = _mm256_add_pd(high, _mm256_mul_pd(_mm256_cvtepi32_pd(v_high), ck));
+                s0 = _mm256_add_pd(s0, _mm256_mul_pd(load4_pd(p), ck));
+                s1 = _mm256_add_pd(s1, _mm256_mul_pd(load4_pd(p + 4), ck));
+                s2 = _mm256_add_pd(s2, _mm256_mul_pd(load4_pd(p + 8), ck));
+                s3 = _mm256_add_pd(s3, _mm256_mul_pd(load4_pd(p + 12), ck));
             }
         }
-        _mm256_store_pd(sums, low);
-        _mm256_store_pd(sums + 4, high);
-        store_sums(sums, 8, shape.absolute, out + i);
+        const __m128i a = _mm_packus_epi32(store_rule(s0, shape.absolute, max),
+                                           store_rule(s1, shape.absolute, max));
+        const __m128i b = _mm_packus_epi32(store_rule(s2, shape.absolute, max),
+                                           store_rule(s3, shape.absolute, max));
+        if constexpr (sizeof(T) == 1) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), b);
+        }
     }
     return i;
 }

@@ -2,7 +2,8 @@
 // with the double sums of 8- and 16-bit unsigned samples formed in vectors.
 //
 //   convolve_row_sse2     two sums per vector (the i386 and x86-64 baseline)
-//   convolve_row_avx2     four sums per vector, where the processor has AVX2
+//   convolve_row_avx2     four sums per vector, sixteen samples per step, where the processor
+//                         has AVX2
 //   convolve_row_fast     the widest of them the processor allows (cpu_features), then the
 //                         scalar row for the samples they leave
 //
@@ -10,9 +11,12 @@
 // samples, and each lane forms its sum exactly as the scalar row does: from 0.0, adding
 // sample x coefficient for every kernel row and column in the same order, with the same IEEE
 // multiplications and additions (no fused multiply-add: the build does not contract, and the
-// vector code multiplies and adds separately). Samples convert to double exactly. The sums are
-// then stored lane by lane with the scalar row's own rule. The vector rows read only the
-// window samples the scalar row reads, and leave the samples of a last partial vector to it.
+// vector code multiplies and adds separately). Samples convert to double exactly. The SSE2 row
+// stores the sums lane by lane with the scalar row's own rule; the AVX2 row applies the same
+// rule in vectors: |s| with the absolute flag, max(s, 0) (which also turns a NaN into 0, the
+// scalar store's result for it), min(s, largest), truncate(s + 0.5); in range these are the
+// scalar row's operations, and every clamped value is the scalar bound. The vector rows read only
+// the window samples the scalar row reads, and leave the samples of a last partial vector to it.
 // Q12 kernels and floating samples run the scalar rows.
 #pragma once
 

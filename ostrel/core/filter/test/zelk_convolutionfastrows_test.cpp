@@ -141,11 +141,11 @@ template <class T> void compare_rows(const char* type)
                 for (std::size_t p = 0; p < paths.size(); ++p) {
                     if (!paths[p])
                         continue;
-                    std::vector<T> got(shape.samples + 8, 0x5A);
+                    std::vector<T> got(shape.samples + 16, 0x5A);
                     const std::uint32_t done =
                         p == 0 ? convolve_row_sse2(window.rows.data(), k.data(), shape, got.data())
                                : convolve_row_avx2(window.rows.data(), k.data(), shape, got.data());
-                    const std::uint32_t step = p == 0 ? 4 : 8;
+                    const std::uint32_t step = p == 0 ? 4 : 16;
                     EXPECT_EQ(done, shape.samples / step * step) << where;
                     convolve_row<T>(window.rows.data(), k.data(), shape, T{0}, max, got.data(),
                                     done);
