@@ -1,0 +1,320 @@
+// Weight-pattern expansion: random 0/255 and grey images through the four line patterns and
+// other shapes against a window-by-window reference written out here, the worked gap and the
+// lone pixel, every refusal with its site, the output ring's size limit and an
+// allocation-failure sweep.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zelk_allocationsweep.h"
+#include "zelk_expantionbyweightpatternfilter.h"
+#include "zelk_expantionbyweightpatternfilterengine.h"
+#include "zelk_expectreport.h"
+#include "zelk_memory.h"
+#include "zelk_pipelinetest.h"
+#include "zelk_samplenoise.h"
+#include "zelk_status.h"
+#include "zelk_testcase.h"
+#include "zelk_testimage.h"
+
+namespace {
+
+using zelk::ZELK_Kernel;
+using zelk::ZELK_Status;
+using zelk_test::TestImage;
+
+struct Shape {
+    std::uint32_t width, height, anchor_x, anchor_y;
+    std::vector<unsigned int> cells;  // row-major
+};
+
+// A line of k 1-cells through the centre of a k x k window: 0 horizontal, 1 vertical, 2 the
+// falling diagonal from the top left, 3 the rising one from the bottom left.
+Shape line_shape(int direction, std::uint32_t k = 5)
+{
+    Shape s{k, k, k / 2, k / 2, std::vector<unsigned int>(k * k, 0u)};
+    for (std::uint32_t i = 0; i < k; ++i) {
+        const std::uint32_t cell[4] = {k / 2 * k + i, i * k + k / 2, i * k + i,
+                                       (k - 1 - i) * k + i};
+        s.cells[cell[direction]] = 1;
+    }
+    return s;
+}
+
+// Shape and cells of s into kernel (no cells when asked, to test the refusal).
+void set_kernel(ZELK_Kernel<unsigned int>& kernel, const Shape& s, bool with_cells = true)
+{
+    kernel.width = s.width;
+    kernel.height = s.height;
+    kernel.anchor_x = s.anchor_x;
+    kernel.anchor_y = s.anchor_y;
+    if (with_cells)
+        kernel.value(s.cells.data());
+}
+
+zelk_test::BuildStage expansion_stage(unsigned int threshold, Shape pattern, Shape expansion)
+{
+    return [=](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+        ZELK_Kernel<unsigned int> p(m);
+        ZELK_Kernel<unsigned int> e(m);
+        set_kernel(p, pattern);
+        set_kernel(e, expansion);
+        return zelk::ZELK_ExpansionByWeightPatternFilter(m).engine(in, threshold, &p, &e, nullptr);
+    };
+}
+
+// Every window centred on an image line or on one of the anchor-y lines below it, in raster
+// order: the sum of the input under the pattern's 1-cells (0 outside), and where it reaches
+// threshold x 255 the expansion's 1-cells inside the image become 255.
+std::vector<unsigned char> reference(const TestImage& image, unsigned int threshold,
+                                     const Shape& pattern, const Shape& expansion)
+{
+    const std::int64_t w = image.width, h = image.height;
+    auto at = [&](std::int64_t x, std::int64_t y) -> unsigned {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0u : image.bytes[std::size_t(y * w + x)];
+    };
+    std::vector<unsigned char> out = image.bytes;
+    for (std::int64_t c = 0; c < h + pattern.anchor_y; ++c)
+        for (std::int64_t x = 0; x < w; ++x) {
+            double sum = 0;
+            for (std::uint32_t j = 0; j < pattern.height; ++j)
+                for (std::uint32_t o = 0; o < pattern.width; ++o)
+                    if (pattern.cells[j * pattern.width + o] == 1)
+                        sum += at(x - pattern.anchor_x + o, c - pattern.anchor_y + j);
+            if (sum < threshold * 255.0)
+                continue;
+            for (std::uint32_t j = 0; j < expansion.height; ++j)
+                for (std::uint32_t o = 0; o < expansion.width; ++o) {
+                    const std::int64_t px = x - expansion.anchor_x + o;
+                    const std::int64_t py = c - expansion.anchor_y + j;
+                    if (expansion.cells[j * expansion.width + o] == 1 && px >= 0 && px < w &&
+                        py >= 0 && py < h)
+                        out[std::size_t(py * w + px)] = 255;
+                }
+        }
+    return out;
+}
+
+// Random 0/255 pixels, about one in `one_in` set.
+TestImage mask_image(std::uint32_t w, std::uint32_t h, std::uint32_t seed, unsigned one_in)
+{
+    TestImage image{w, h, 1, 8, zelk_test::noise_bytes(std::size_t{w} * h, seed)};
+    for (auto& b : image.bytes)
+        b = b % one_in == 0 ? 255 : 0;
+    return image;
+}
+
+std::string first_difference(const std::vector<unsigned char>& got,
+                             const std::vector<unsigned char>& want, std::uint32_t width)
+{
+    if (got.size() != want.size())
+        return "size " + std::to_string(got.size()) + " instead of " + std::to_string(want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i])
+            return "first difference at (" + std::to_string(i % width) + ", " +
+                   std::to_string(i / width) + "): " + std::to_string(got[i]) + " instead of " +
+                   std::to_string(want[i]);
+    return "";
+}
+
+void expect_reference(const TestImage& image, unsigned int threshold, const Shape& pattern,
+                      const Shape& expansion, const std::string& what)
+{
+    const auto r = zelk_test::run_pipeline(image, expansion_stage(threshold, pattern, expansion));
+    ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << what << ": " << r.function << " " << r.line;
+    EXPECT_EQ(r.width, image.width);
+    EXPECT_EQ(r.height, image.height);
+    EXPECT_EQ(r.leaked, 0u) << what;
+    EXPECT_EQ(
+        first_difference(r.bytes, reference(image, threshold, pattern, expansion), image.width), "")
+        << what << ", " << image.width << " x " << image.height << ", threshold " << threshold;
+}
+
+TEST(ExpansionByWeightPatternFilter, LinePatternsMatchTheReference)
+{
+    const std::uint32_t sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {4, 3}, {17, 13}, {64, 40}};
+    for (int d = 0; d < 4; ++d)
+        for (const auto& size : sizes)
+            for (unsigned threshold : {1u, 2u, 3u, 4u, 5u}) {
+                const TestImage image =
+                    mask_image(size[0], size[1], d * 100 + size[0] * 7 + size[1], 3);
+                expect_reference(image, threshold, line_shape(d), line_shape(d),
+                                 "direction " + std::to_string(d));
+            }
+}
+
+TEST(ExpansionByWeightPatternFilter, GreySamplesAreSummedAsTheyAre)
+{
+    // Grey values: the sum, not the count of set pixels, decides; threshold 0 fires everywhere.
+    const TestImage image{23, 19, 1, 8, zelk_test::noise_bytes(23 * 19, 5)};
+    for (int d = 0; d < 4; ++d)
+        for (unsigned threshold : {0u, 2u, 3u})
+            expect_reference(image, threshold, line_shape(d), line_shape(d),
+                             "grey, direction " + std::to_string(d));
+}
+
+TEST(ExpansionByWeightPatternFilter, OtherShapesAndCellValues)
+{
+    // A 3 x 1 pattern anchored on its left, a 4 x 2 box anchored at (3, 1), a 7-line; cells
+    // other than 1 count for nothing in the pattern and paint nothing in the expansion.
+    const Shape right3{3, 1, 0, 0, {1, 1, 1}};
+    const Shape box{4, 2, 3, 1, {1, 1, 2, 1, 1, 0, 1, 1}};
+    const Shape box_paint{4, 2, 3, 1, {1, 7, 1, 1, 0, 1, 1, 1}};
+    const TestImage image = mask_image(31, 17, 77, 2);
+    expect_reference(image, 2, right3, right3, "3 x 1");
+    expect_reference(image, 3, box, box_paint, "4 x 2");
+    expect_reference(image, 5, line_shape(2, 7), line_shape(2, 7), "7 x 7 diagonal");
+    expect_reference(image, 3, line_shape(0), line_shape(1), "horizontal test, vertical paint");
+}
+
+TEST(ExpansionByWeightPatternFilter, BridgesAOnePixelGapInARow)
+{
+    // Pixels 2, 3, 5, 6 of the middle row: only the window centred on 4 covers four of them.
+    std::vector<unsigned char> in(9 * 3, 0);
+    for (int x : {2, 3, 5, 6})
+        in[9 + x] = 255;
+    const TestImage image{9, 3, 1, 8, in};
+    const auto r = zelk_test::run_pipeline(image, expansion_stage(4, line_shape(0), line_shape(0)));
+    ASSERT_EQ(r.status, ZELK_Status::SUCCESS);
+    std::vector<unsigned char> want(9 * 3, 0);
+    for (int x = 2; x <= 6; ++x)
+        want[9 + x] = 255;
+    EXPECT_EQ(r.bytes, want);
+    // Three of them never reach four.
+    in[9 + 6] = 0;
+    const auto three = zelk_test::run_pipeline(TestImage{9, 3, 1, 8, in},
+                                               expansion_stage(4, line_shape(0), line_shape(0)));
+    EXPECT_EQ(three.bytes, in);
+}
+
+TEST(ExpansionByWeightPatternFilter, ALonePixelNeverFires)
+{
+    for (int d = 0; d < 4; ++d) {
+        std::vector<unsigned char> in(7 * 7, 0);
+        in[3 * 7 + 3] = 255;
+        const auto r = zelk_test::run_pipeline(TestImage{7, 7, 1, 8, in},
+                                               expansion_stage(4, line_shape(d), line_shape(d)));
+        EXPECT_EQ(r.bytes, in) << "direction " << d;
+        // With threshold 1 it paints its whole line.
+        const auto one = zelk_test::run_pipeline(TestImage{7, 7, 1, 8, in},
+                                                 expansion_stage(1, line_shape(d), line_shape(d)));
+        std::vector<unsigned char> want(7 * 7, 0);
+        const Shape s = line_shape(d, 9);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x)
+                want[y * 7 + x] = s.cells[(y + 1) * 9 + x + 1] == 1 ? 255 : 0;
+        EXPECT_EQ(one.bytes, want) << "direction " << d;
+    }
+}
+
+struct Refusal {
+    std::string name;
+    TestImage image;
+    zelk_test::BuildStage stage;
+    std::uint32_t code;
+    const char* function;
+    const char* file;
+    int line;
+};
+
+enum class Kernels { BOTH, NO_PATTERN, NO_EXPANSION, NO_CELLS };
+
+zelk_test::BuildStage with_kernels(Shape pattern, Shape expansion, Kernels kernels = Kernels::BOTH)
+{
+    return [=](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+        ZELK_Kernel<unsigned int> p(m);
+        ZELK_Kernel<unsigned int> e(m);
+        set_kernel(p, pattern, kernels != Kernels::NO_CELLS);
+        set_kernel(e, expansion);
+        return zelk::ZELK_ExpansionByWeightPatternFilter(m).engine(
+            in, 4, kernels == Kernels::NO_PATTERN ? nullptr : &p,
+            kernels == Kernels::NO_EXPANSION ? nullptr : &e, nullptr);
+    };
+}
+
+std::vector<Refusal> refusals()
+{
+    const char* front = "ZELK_ExpansionByWeightPatternFilter::engine()";
+    const char* front_file = "zelk_expantionbyweightpatternfilter";
+    const char* init = "ZELK_ExpansionByWeightPatternFilterEngine::initiate()";
+    const char* init_file = "zelk_expantionbyweightpatternfilterengine";
+    const TestImage grey{6, 5, 1, 8, std::vector<unsigned char>(30, 0)};
+    TestImage three = grey, sixteen = grey, bilevel = grey;
+    three.channels = 3;
+    three.bytes.resize(90);
+    sixteen.bits = 16;
+    sixteen.bytes.resize(60);
+    bilevel.bits = 1;
+    bilevel.bytes.resize(5);
+    TestImage signed8 = grey;
+    signed8.data_type = zelk::ZELK_DataType::s_integer;
+    const Shape line = line_shape(0);
+    Shape shifted = line;
+    shifted.anchor_x = 1;
+    const Shape wide{7, 5, 3, 2, std::vector<unsigned int>(35, 1)};
+    const Shape outside{5, 5, 5, 2, std::vector<unsigned int>(25, 1)};
+    return {
+        {"pattern_null", grey, with_kernels(line, line, Kernels::NO_PATTERN),
+         ZELK_Status::ERROR_ARGUMENT, front, front_file, 69},
+        {"expansion_null", grey, with_kernels(line, line, Kernels::NO_EXPANSION),
+         ZELK_Status::ERROR_ARGUMENT, front, front_file, 69},
+        {"sizes_differ", grey, with_kernels(line, wide), ZELK_Status::ERROR_ARGUMENT, front,
+         front_file, 75},
+        {"anchors_differ", grey, with_kernels(line, shifted), ZELK_Status::ERROR_ARGUMENT, front,
+         front_file, 75},
+        {"three_channels", three, with_kernels(line, line), ZELK_Status::ERROR_UNSUPPORTED, init,
+         init_file, 129},
+        {"sixteen_bits", sixteen, with_kernels(line, line), ZELK_Status::ERROR_UNSUPPORTED, init,
+         init_file, 129},
+        {"one_bit", bilevel, with_kernels(line, line), ZELK_Status::ERROR_UNSUPPORTED, init,
+         init_file, 129},
+        {"signed", signed8, with_kernels(line, line), ZELK_Status::ERROR_UNSUPPORTED, init,
+         init_file, 129},
+        {"no_coefficients", grey, with_kernels(line, line, Kernels::NO_CELLS),
+         ZELK_Status::ERROR_ARGUMENT, init, init_file, 134},
+        {"anchor_outside", grey, with_kernels(outside, outside), ZELK_Status::ERROR_ARGUMENT, init,
+         init_file, 134},
+    };
+}
+
+TEST(ExpansionByWeightPatternFilter, RefusalsReportTheirSites)
+{
+    for (const Refusal& c : refusals()) {
+        SCOPED_TRACE(c.name);
+        zelk_test::expect_refused(zelk_test::run_pipeline(c.image, c.stage), c.code, c.function,
+                                  c.file, c.line);
+    }
+}
+
+class ExpansionByWeightPatternFilterRun : public zelk_test::PipelineTest {};
+
+TEST_F(ExpansionByWeightPatternFilterRun, NullInputIsRefused)
+{
+    ZELK_Kernel<unsigned int> p(m());
+    set_kernel(p, line_shape(0));
+    EXPECT_EQ(zelk::ZELK_ExpansionByWeightPatternFilter(m()).engine(nullptr, 4, &p, &p, nullptr),
+              nullptr);
+    zelk_test::expect_report(status(), ZELK_Status::ERROR_ARGUMENT,
+                             "ZELK_ExpansionByWeightPatternFilter::engine()",
+                             "zelk_expantionbyweightpatternfilter", 69);
+}
+
+TEST_F(ExpansionByWeightPatternFilterRun, OutputRingOfMoreThan32BitsIsRefused)
+{
+    using Ring = zelk::ZELK_ExpansionByWeightPatternFilterEngine::RingBuf;
+    EXPECT_EQ(zelk::create_initiated<Ring>(m(), 5u, 0x40000000u), nullptr);
+    zelk_test::expect_report(status(), ZELK_Status::ERROR_MEMORY, "RingBuf::initiate()",
+                             "zelk_expantionbyweightpatternfilterengine", 281);
+}
+
+TEST(ExpansionByWeightPatternFilter, AllocationFailuresEndCleanly)
+{
+    const TestImage image = mask_image(19, 11, 3, 3);
+    EXPECT_GT(
+        zelk_test::expect_allocation_sweep(image, expansion_stage(3, line_shape(3), line_shape(3))),
+        0u);
+}
+
+}  // namespace
