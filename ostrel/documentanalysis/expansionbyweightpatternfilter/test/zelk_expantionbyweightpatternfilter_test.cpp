@@ -18,6 +18,7 @@
 #include "zelk_status.h"
 #include "zelk_testcase.h"
 #include "zelk_testimage.h"
+#include "zelk_weightpatternreference.h"
 
 namespace {
 
@@ -25,23 +26,8 @@ using zelk::ZELK_Kernel;
 using zelk::ZELK_Status;
 using zelk_test::TestImage;
 
-struct Shape {
-    std::uint32_t width, height, anchor_x, anchor_y;
-    std::vector<unsigned int> cells;  // row-major
-};
-
-// A line of k 1-cells through the centre of a k x k window: 0 horizontal, 1 vertical, 2 the
-// falling diagonal from the top left, 3 the rising one from the bottom left.
-Shape line_shape(int direction, std::uint32_t k = 5)
-{
-    Shape s{k, k, k / 2, k / 2, std::vector<unsigned int>(k * k, 0u)};
-    for (std::uint32_t i = 0; i < k; ++i) {
-        const std::uint32_t cell[4] = {k / 2 * k + i, i * k + k / 2, i * k + i,
-                                       (k - 1 - i) * k + i};
-        s.cells[cell[direction]] = 1;
-    }
-    return s;
-}
+using Shape = zelk_test::WeightShape;
+using zelk_test::line_shape;
 
 // Shape and cells of s into kernel (no cells when asked, to test the refusal).
 void set_kernel(ZELK_Kernel<unsigned int>& kernel, const Shape& s, bool with_cells = true)
@@ -65,36 +51,11 @@ zelk_test::BuildStage expansion_stage(unsigned int threshold, Shape pattern, Sha
     };
 }
 
-// Every window centred on an image line or on one of the anchor-y lines below it, in raster
-// order: the sum of the input under the pattern's 1-cells (0 outside), and where it reaches
-// threshold x 255 the expansion's 1-cells inside the image become 255.
 std::vector<unsigned char> reference(const TestImage& image, unsigned int threshold,
                                      const Shape& pattern, const Shape& expansion)
 {
-    const std::int64_t w = image.width, h = image.height;
-    auto at = [&](std::int64_t x, std::int64_t y) -> unsigned {
-        return x < 0 || y < 0 || x >= w || y >= h ? 0u : image.bytes[std::size_t(y * w + x)];
-    };
-    std::vector<unsigned char> out = image.bytes;
-    for (std::int64_t c = 0; c < h + pattern.anchor_y; ++c)
-        for (std::int64_t x = 0; x < w; ++x) {
-            double sum = 0;
-            for (std::uint32_t j = 0; j < pattern.height; ++j)
-                for (std::uint32_t o = 0; o < pattern.width; ++o)
-                    if (pattern.cells[j * pattern.width + o] == 1)
-                        sum += at(x - pattern.anchor_x + o, c - pattern.anchor_y + j);
-            if (sum < threshold * 255.0)
-                continue;
-            for (std::uint32_t j = 0; j < expansion.height; ++j)
-                for (std::uint32_t o = 0; o < expansion.width; ++o) {
-                    const std::int64_t px = x - expansion.anchor_x + o;
-                    const std::int64_t py = c - expansion.anchor_y + j;
-                    if (expansion.cells[j * expansion.width + o] == 1 && px >= 0 && px < w &&
-                        py >= 0 && py < h)
-                        out[std::size_t(py * w + px)] = 255;
-                }
-        }
-    return out;
+    return zelk_test::weight_pattern_reference(image.width, image.height, image.bytes, threshold,
+                                               pattern, expansion);
 }
 
 // Random 0/255 pixels, about one in `one_in` set.
