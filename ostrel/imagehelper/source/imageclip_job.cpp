@@ -25,7 +25,8 @@ std::int32_t imageClipJob(zelk::ZELK_Manager& manager, CImageClip& wrapper, cons
             readDibIntoPipeline(wrapper, &manager, source.width, source.height, source.bitsPerPixel,
                                 source.data, source.bgr);
         // The origin is clamped as signed numbers, in this order; a value equal to the width
-        // or height stays as it is.
+        // or height stays as it is. The last column and line are formed unsigned: a width or
+        // height of 0x80000000 is negative as a signed number, and one less than it wraps.
         const auto width = static_cast<std::int32_t>(source.width);
         const auto height = static_cast<std::int32_t>(source.height);
         if (window.x < 0)
@@ -33,9 +34,9 @@ std::int32_t imageClipJob(zelk::ZELK_Manager& manager, CImageClip& wrapper, cons
         if (window.y < 0)
             window.y = 0;
         if (window.x > width)
-            window.x = width - 1;
+            window.x = static_cast<std::int32_t>(source.width - 1u);
         if (window.y > height)
-            window.y = height - 1;
+            window.y = static_cast<std::int32_t>(source.height - 1u);
         if (image != nullptr)
             image = crop(&manager, image, window);
         if (image != nullptr)

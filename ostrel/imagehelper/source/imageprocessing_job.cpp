@@ -14,6 +14,7 @@
 // never built) instead of writing an image that skipped them.
 #include "chain_tables.h"
 #include "dib_pipeline.h"
+#include "dib_rows.h"
 #include "imageprocessing_chain.h"
 #include "ostrel_jobs.h"
 #include "zelk_constantcolor.h"
@@ -51,11 +52,29 @@ bool oneBitOutput(const ScanImageParams& params)
     return params.dstBitsPerSample == 1 && params.dstSamplesPerPixel == 1;
 }
 
+// True when the sink can write some image of the destination size: the stages after scaling
+// narrow the samples at most to one channel (when one is asked for) of one bit (for 1-bit
+// output), and a rotation may swap width and height. When even that narrowest image cannot be
+// addressed in 32 bits, the call fails whatever the chain does.
+bool destinationCanFit(const ScanImageParams& p, const zelk::ZELK_Header& scaled)
+{
+    const std::uint32_t bits = oneBitOutput(p) ? 1u : scaled.bits_per_sample;
+    const std::uint32_t channels = p.dstSamplesPerPixel == 1 ? 1u : scaled.channels;
+    const auto width = static_cast<std::uint32_t>(p.dstWidth);
+    const auto height = static_cast<std::uint32_t>(p.dstHeight);
+    std::uint32_t stride = 0;
+    return dibDestinationStride(bits * channels, width, height, stride) ||
+           dibDestinationStride(bits * channels, height, width, stride);
+}
+
 ZELK_Engine* scaleStage(const Chain& chain, ZELK_Engine* image)
 {
     const ScanImageParams& p = chain.params;
     if (p.srcWidth == p.dstWidth && p.srcHeight == p.dstHeight)
         return image;
+    // The scaler's tables grow with the destination width: not built for a size that fails.
+    if (!destinationCanFit(p, *image->header()))
+        return nullptr;
     return chain.op.scale(chain.manager, image, static_cast<std::uint32_t>(p.dstWidth),
                           static_cast<std::uint32_t>(p.dstHeight));
 }

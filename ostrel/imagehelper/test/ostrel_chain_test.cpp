@@ -183,6 +183,32 @@ TEST_F(ChainDecisions, ANewSizeIsScaledFirst)
     EXPECT_EQ(run(p), (Log{"scale 9x7", "tone BB", "filter 0.91517"}));
 }
 
+TEST_F(ChainDecisions, NoScalerForADestinationNoImageFits)
+{
+    Page page(8);
+    struct Case {
+        std::int32_t w, h, bits;
+        bool scaled;
+    };
+    // 8 bits: 100,000,000 x 50 bytes leave 32 bits. 1 bit: 12,500,000 x 50 bytes fit, and the
+    // 0x7FFFFFFF square fits neither way round.
+    for (const Case& c : {Case{100000000, 50, 8, false}, Case{50, 100000000, 8, false},
+                          Case{100000000, 50, 1, true}, Case{0x7FFFFFFF, 0x7FFFFFFF, 1, false}}) {
+        calls().clear();
+        page.dst.assign(page.dst.size(), 0x5A);
+        ScanImageParams p = page.params();
+        p.dstWidth = c.w;
+        p.dstHeight = c.h;
+        p.dstBitsPerSample = c.bits;
+        const std::string scale = "scale " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        // The stand-ins keep the 9 x 6 page, so a call that scales writes it and succeeds.
+        const Log log = run(p, c.scaled ? 1 : 0);
+        EXPECT_EQ(!log.empty() && log.front() == scale, c.scaled) << scale << " " << c.bits;
+        if (!c.scaled)
+            EXPECT_EQ(page.dst, Bytes(page.stride * 6, 0x5A)) << scale;
+    }
+}
+
 TEST_F(ChainDecisions, ThresholdOutputSkipsBrightnessAndContrast)
 {
     Page page(8);

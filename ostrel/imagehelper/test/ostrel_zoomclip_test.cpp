@@ -190,6 +190,40 @@ TEST(ImageZoomed, Failures)
     EXPECT_EQ(dst.rows, Dib::blank(8, 8, 8).rows);
 }
 
+// A scaling wrapper that only counts the stages it is asked to build.
+class CountingScale : public ostrel::CImageScaleBase {
+public:
+    zelk::ZELK_Engine* scale(zelk::ZELK_Manager*, zelk::ZELK_Engine*, std::uint32_t,
+                             std::uint32_t) override
+    {
+        ++calls;
+        return nullptr;
+    }
+    int calls = 0;
+};
+
+TEST(ImageZoomed, ADestinationBeyond32BitsIsRefusedBeforeTheScalerIsBuilt)
+{
+    const Dib src = Dib::filled(2, 35, 8, zelk_test::noise_bytes(70, 9));
+    struct Size {
+        std::int32_t w, h;
+        int built;
+    };
+    // 100,000,000 x 50 bytes leave 32 bits; 1,000,000 x 50 do not.
+    for (const Size& size :
+         {Size{100000000, 50, 0}, Size{50, 100000000, 0}, Size{1000000, 50, 1}, Size{-2, 1, 0}}) {
+        Dib dst = Dib::blank(4, 4, 8);
+        ScanImageParams p = zoom_params(src, dst, false);
+        p.dstWidth = size.w;
+        p.dstHeight = size.h;
+        zelk_test::AllocationLedger ledger;
+        zelk_test::BlockManager manager(ledger);
+        CountingScale wrapper;
+        EXPECT_EQ(ostrel::imageZoomedJob(manager, wrapper, p), 0) << size.w << "x" << size.h;
+        EXPECT_EQ(wrapper.calls, size.built) << size.w << "x" << size.h;
+    }
+}
+
 // ---- ImageClip ------------------------------------------------------------------------------
 
 struct Window {
@@ -287,6 +321,11 @@ TEST(ImageClip, Failures)
     EXPECT_EQ(ImageClip(src.rows.data(), 9, 6, 8, 4, dst.rows.data(), 0, 0, 2, 2),
               OSTREL_E_FAIL);  // 32 bits per pixel
     EXPECT_EQ(ImageClip(src.rows.data(), 0, 6, 8, 1, dst.rows.data(), 0, 0, 2, 2), OSTREL_E_FAIL);
+    // A width or height of 0x80000000 is below every origin as a signed number; the last
+    // column or line is formed from it without overflow, and the missing source fails the call.
+    constexpr std::int32_t LOWEST = -2147483647 - 1;
+    EXPECT_EQ(ImageClip(nullptr, LOWEST, 1, 8, 1, dst.rows.data(), 5, 0, 1, 1), OSTREL_E_FAIL);
+    EXPECT_EQ(ImageClip(nullptr, 1, LOWEST, 8, 1, dst.rows.data(), 0, 5, 1, 1), OSTREL_E_FAIL);
     EXPECT_EQ(dst.rows, Dib::blank(9, 6, 8).rows);
 }
 
