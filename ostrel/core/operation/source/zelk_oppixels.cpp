@@ -34,6 +34,10 @@ bool ZELK_OpPixels::is_valid_inputs(const ZELK_Vector<ZELK_Engine*>& inputs, std
     for (std::size_t i = 0; i < needed; ++i) {
         if (inputs[i] == nullptr || inputs[i]->header() == nullptr)
             return false;
+        // One engine given twice would be destroyed (no overlap) or read twice as two images.
+        for (std::size_t j = 0; j < i; ++j)
+            if (inputs[j] == inputs[i])
+                return false;
     }
     return true;
 }

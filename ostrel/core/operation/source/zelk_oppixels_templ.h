@@ -3,12 +3,13 @@
 // or lie beyond the base). The result has the base's header; only the pixels the operand covers
 // change. ZELK_Overwrite and ZELK_Or are built on it.
 //
-// engine(base, operand, mask, x, y) gathers the inputs (0 base, 1 operand, 2 mask), checks them,
-// and returns the base itself when the operand does not overlap it (the operand and mask
-// engines are destroyed). Otherwise clip_inputs cuts the operand, with ZELK_Crop, to the part
-// that lies on the base: first to the window at (p, q) = (-x, -y) where those are positive, of
-// min(base, operand) size, then to what is left of the base right of and below (x', y') =
-// (max(x, 0), max(y, 0)); a mask is cut to the window at (p, q) of the cut operand's size.
+// engine(base, operand, mask, x, y) gathers the inputs (0 base, 1 operand, 2 mask), checks them
+// (present, with a header, no engine given twice), and returns the base itself when the
+// operand does not overlap it (the operand and mask engines are destroyed). Otherwise
+// clip_inputs cuts the operand, with ZELK_Crop, to the part that lies on the base: first to the
+// window at (p, q) = (-x, -y) where those are positive, of min(base, operand) size, then to what
+// is left of the base right of and below (x', y') = (max(x, 0), max(y, 0)); a mask is cut to
+// the window at (p, q) of the cut operand's size.
 // create_engine then picks the width class by the base's bits and data type:
 //
 //   bits  data type    front end                                  tags
@@ -92,25 +93,25 @@ public:
             if (u)
                 return with<unsigned char>(inputs, x, y);
             if (s)
-                return arithmetic ? with<char>(inputs, x, y) : refuse(96);
+                return with<char>(inputs, x, y, 96);
             return refuse(100);
         case 16:
             if (u)
                 return with<unsigned short>(inputs, x, y);
             if (s)
-                return arithmetic ? with<short>(inputs, x, y) : refuse(121);
+                return with<short>(inputs, x, y, 121);
             return refuse(125);
         case 32:
             if (u)
-                return wide_unsigned ? with<unsigned int>(inputs, x, y) : refuse(146);
+                return with<unsigned int>(inputs, x, y, 146);
             if (s)
-                return arithmetic ? with<int>(inputs, x, y) : refuse(162);
+                return with<int>(inputs, x, y, 162);
             if (f)
-                return arithmetic ? with<float>(inputs, x, y) : refuse(178);
+                return with<float>(inputs, x, y, 178);
             return refuse(182);
         case 64:
             if (f)
-                return arithmetic ? with<double>(inputs, x, y) : refuse(200);
+                return with<double>(inputs, x, y, 200);
             return refuse(204);
         default:
             return refuse(207);
@@ -128,9 +129,12 @@ protected:
     bool masked() const override { return false; }
 
 private:
-    // The 8xN front end for T; a tag that T does not serve is never instantiated.
+    // The 8xN front end for T, or the refusal at line when T does not serve the tag (the
+    // engine of such a pair is never instantiated). Unsigned 8- and 16-bit samples serve every
+    // tag.
     template <class T>
-    ZELK_Engine* with(ZELK_Vector<ZELK_Engine*>& inputs, std::uint32_t x, std::uint32_t y)
+    ZELK_Engine* with(ZELK_Vector<ZELK_Engine*>& inputs, std::uint32_t x, std::uint32_t y,
+                      std::int32_t line = 0)
     {
         constexpr bool served =
             std::is_unsigned_v<T> && sizeof(T) <= 2
@@ -139,7 +143,7 @@ private:
         if constexpr (served)
             return ZELK_OpPixels8xNBitsUnMasked<Op, T>(manager()).engine(inputs, x, y);
         else
-            return nullptr;
+            return refuse(line);
     }
 
     ZELK_Engine* refuse(std::int32_t line)

@@ -3,8 +3,8 @@
 //
 // Integer results saturate at the type's limits; sums, differences and products are formed
 // exactly in 64 bits. Float results are formed in double and cut to
-// plus or minus the largest float (NaN stays NaN). Double results that are not finite become
-// plus or minus the largest double by the signs of the operands (a NaN gives the negative one).
+// plus or minus the largest float (NaN stays NaN). Double results that are infinite become
+// the largest double of their sign; a NaN result becomes the negative largest double.
 // MultiplyWithNormalization divides the product by the type's largest value, truncating. The
 // masked overwrite works on the bit patterns: (m AND o) OR (NOT m AND b).
 #pragma once
@@ -94,20 +94,17 @@ template <class Op> double arithmetic_double(double b, double o)
 {
     constexpr double largest = std::numeric_limits<double>::max();
     double v = 0.0;
-    bool positive = false;
-    if constexpr (P::is<Op, P::Add>) {
+    if constexpr (P::is<Op, P::Add>)
         v = b + o;
-        positive = b > 0.0 && o > 0.0;
-    } else if constexpr (P::is<Op, P::Sub>) {
+    else if constexpr (P::is<Op, P::Sub>)
         v = b - o;
-        positive = b > 0.0 && o < 0.0;
-    } else {
+    else
         v = b * o;
-        positive = (b > 0.0 && o > 0.0) || (b < 0.0 && o < 0.0);
-    }
     if (std::isfinite(v))
         return v;
-    return positive ? largest : -largest;
+    // An infinite result keeps its sign (inf + (-1) is +inf, so the largest double); NaN gives
+    // the negative largest.
+    return v > 0.0 ? largest : -largest;
 }
 
 // One base sample combined with one operand sample.

@@ -48,19 +48,10 @@ template <class Op, class T> T reference(T b, T o)
         return static_cast<T>(product / std::numeric_limits<T>::max());
     } else if constexpr (std::is_same_v<T, double>) {
         const double big = std::numeric_limits<double>::max();
-        double v = 0;
-        bool up = false;
-        if constexpr (P::is<Op, P::Add>) {
-            v = b + o;
-            up = b > 0 && o > 0;
-        } else if constexpr (P::is<Op, P::Sub>) {
-            v = b - o;
-            up = b > 0 && o < 0;
-        } else {
-            v = b * o;
-            up = (b > 0 && o > 0) || (b < 0 && o < 0);
-        }
-        return std::isfinite(v) ? v : up ? big : -big;
+        const double v = P::is<Op, P::Add> ? b + o : P::is<Op, P::Sub> ? b - o : b * o;
+        if (std::isnan(v))
+            return -big;
+        return std::isfinite(v) ? v : v > 0 ? big : -big;
     } else if constexpr (std::is_same_v<T, float>) {
         const double v = P::is<Op, P::Add>   ? double{b} + double{o}
                          : P::is<Op, P::Sub> ? double{b} - double{o}
@@ -314,10 +305,24 @@ TEST(PixelSaturation, FloatResultsStopAtTheLargestFloat)
     EXPECT_EQ((one<P::Add, float>(1.5f, 0.25f)), 1.75f);
 }
 
-TEST(PixelSaturation, DoubleResultsThatAreNotFiniteTakeTheOperandsSigns)
+TEST(PixelSaturation, InfiniteDoubleResultsTakeTheirOwnSign)
 {
     const double big = 1.7976931348623157e308;
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Results that are +inf whatever the operands' signs.
+    EXPECT_EQ((one<P::Add, double>(inf, -1.0)), big);
+    EXPECT_EQ((one<P::Add, double>(-1.0, inf)), big);
+    EXPECT_EQ((one<P::Add, double>(0.0, inf)), big);
+    EXPECT_EQ((one<P::Sub, double>(inf, 1.0)), big);
+    EXPECT_EQ((one<P::Sub, double>(-1.0, -inf)), big);
+    EXPECT_EQ((one<P::Multiply, double>(inf, 2.0)), big);
+    EXPECT_EQ((one<P::Add, double>(-inf, 5.0)), -big);
+    EXPECT_EQ((one<P::Sub, double>(0.0, inf)), -big);
+    EXPECT_EQ((one<P::Multiply, double>(-inf, 3.0)), -big);
+    // NaN results: the negative largest double.
+    EXPECT_EQ((one<P::Add, double>(inf, -inf)), -big);
+    EXPECT_EQ((one<P::Multiply, double>(0.0, inf)), -big);
     EXPECT_EQ((one<P::Add, double>(1e308, 1e308)), big);
     EXPECT_EQ((one<P::Add, double>(-1e308, -1e308)), -big);
     EXPECT_EQ((one<P::Add, double>(nan, 1.0)), -big);

@@ -112,6 +112,38 @@ TEST(PixelRefusals, MissingInputsAreArguments)
     }
 }
 
+TEST(PixelRefusals, AnEngineGivenTwiceIsAnArgument)
+{
+    // 4 x 1 images: at x = 4 or 10 the operand misses the base, at 0 it covers it; either way
+    // the one engine given as two inputs is refused before it is destroyed or read twice.
+    const OpImage a = image(8, U, 1, 4, 1);
+    const OpImage m = image(1, U, 1, 4, 1);
+    struct Case {
+        int form;  // 0 Overwrite, 1 Or, 2 masked: operand is mask, 3 masked: base is operand
+        std::int32_t x;
+    };
+    for (const Case& c :
+         {Case{0, 4}, Case{0, 0}, Case{1, 10}, Case{1, 0}, Case{2, 4}, Case{2, 0}, Case{3, 0}}) {
+        const auto r = zelk_test::run_oppixels_n(
+            {&a, &m}, [&](ZELK_Manager* mgr, const std::vector<ZELK_Engine*>& in) {
+                ZELK_Engine* b = in[0];
+                switch (c.form) {
+                case 0:
+                    return ZELK_Overwrite(mgr).engine(b, b, c.x, 0);
+                case 1:
+                    return ZELK_Or(mgr).engine(b, b, c.x, 0);
+                case 2:
+                    return ZELK_Overwrite(mgr).engine(b, in[1], in[1], c.x, 0);
+                default:
+                    return ZELK_Overwrite(mgr).engine(in[1], in[1], b, c.x, 0);
+                }
+            });
+        expect(r, ZELK_Status::ERROR_ARGUMENT, "ZELK_OpPixels<OPBin>::engine()",
+               "zelk_oppixels_templ", 134,
+               "form " + std::to_string(c.form) + " at " + std::to_string(c.x));
+    }
+}
+
 TEST(PixelRefusals, TheMaskedOverwriteChecksItsBaseAndMask)
 {
     const auto null_base =
