@@ -13,6 +13,7 @@ template <class V, class T>
 class ZELK_ColorMatrix3x3_8xNbitsEngine : public ZELK_ColorMatrixEngine<V, T> {
     using Base = ZELK_ColorMatrixEngine<V, T>;
     using Coef = typename Base::Coef;
+    using Sum = typename Base::Sum;
 
 public:
     using Base::Base;
@@ -48,7 +49,7 @@ public:
         T* out = reinterpret_cast<T*>(dst_line);
         const Coef c0 = c_[0], c1 = c_[1], c2 = c_[2], c3 = c_[3], c4 = c_[4], c5 = c_[5],
                    c6 = c_[6], c7 = c_[7], c8 = c_[8];
-        const Coef o0 = o_[0], o1 = o_[1], o2 = o_[2];
+        const Sum o0 = o_[0], o1 = o_[1], o2 = o_[2];
         for (std::uint32_t x = this->width_; x > 0; --x, in += 3, out += 3) {
             const T a = in[0], b = in[1], c = in[2];
             out[0] = Base::store(sum(a, b, c, c0, c1, c2, o0));
@@ -59,17 +60,16 @@ public:
     }
 
 private:
-    static Coef sum(T a, T b, T c, Coef ma, Coef mb, Coef mc, Coef o)
+    static Sum sum(T a, T b, T c, Coef ma, Coef mb, Coef mc, Sum o)
     {
-        const Coef acc =
-            Base::add(Base::add(Base::term(a, ma), Base::term(b, mb)), Base::term(c, mc));
-        return Base::add(acc, o);
+        const Sum acc = Base::term(a, ma) + Base::term(b, mb) + Base::term(c, mc);
+        return acc + o;
     }
 
     Coef pre_[3] = {};
     Coef post_[3] = {};
     Coef c_[9] = {};
-    Coef o_[3] = {};
+    Sum o_[3] = {};
 };
 
 }  // namespace zelk

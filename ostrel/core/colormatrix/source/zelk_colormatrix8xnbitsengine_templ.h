@@ -13,6 +13,7 @@ template <class V, class T>
 class ZELK_ColorMatrix8xNbitsEngine : public ZELK_ColorMatrixEngine<V, T> {
     using Base = ZELK_ColorMatrixEngine<V, T>;
     using Coef = typename Base::Coef;
+    using Sum = typename Base::Sum;
 
 public:
     using Base::Base;
@@ -30,7 +31,7 @@ public:
         pre_ = new_array<Coef>(mm, m);
         post_ = new_array<Coef>(mm, n);
         matrix_ = new_array<Coef>(mm, n * m);  // n, m below 2^16
-        offset_ = new_array<Coef>(mm, n);
+        offset_ = new_array<Sum>(mm, n);
         if (pre_ == nullptr || post_ == nullptr || matrix_ == nullptr || offset_ == nullptr)
             return false;
         for (std::uint32_t j = 0; j < m; ++j)
@@ -51,7 +52,8 @@ public:
         delete_array(mm, post_);
         delete_array(mm, matrix_);
         delete_array(mm, offset_);
-        pre_ = post_ = matrix_ = offset_ = nullptr;
+        pre_ = post_ = matrix_ = nullptr;
+        offset_ = nullptr;
         return Base::terminate();
     }
 
@@ -62,14 +64,14 @@ public:
         const std::uint32_t m = this->in_channels_;
         const std::uint32_t n = this->out_channels_;
         const Coef* matrix = matrix_;
-        const Coef* offset = offset_;
+        const Sum* offset = offset_;
         for (std::uint32_t x = this->width_; x > 0; --x) {
             const Coef* row = matrix;
             for (std::uint32_t i = 0; i < n; ++i, row += m) {
-                Coef acc{0};
+                Sum acc{0};
                 for (std::uint32_t j = 0; j < m; ++j)
-                    acc = Base::add(acc, Base::term(in[j], row[j]));
-                out[i] = Base::store(Base::add(acc, offset[i]));
+                    acc += Base::term(in[j], row[j]);
+                out[i] = Base::store(acc + offset[i]);
             }
             in += m;
             out += n;
@@ -81,7 +83,7 @@ private:
     Coef* pre_ = nullptr;
     Coef* post_ = nullptr;
     Coef* matrix_ = nullptr;
-    Coef* offset_ = nullptr;
+    Sum* offset_ = nullptr;
 };
 
 }  // namespace zelk

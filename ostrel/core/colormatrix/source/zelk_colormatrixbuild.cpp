@@ -2,6 +2,26 @@
 
 namespace zelk::colormatrix_detail {
 
+bool fits_q12(const ZELK_Matrix<double>& m)
+{
+    if (!m.has_storage())
+        return true;
+    for (std::uint32_t i = 0; i < m.rows(); ++i)
+        for (std::uint32_t j = 0; j < m.columns(); ++j)
+            if (!truncates_to_int32(m.at(i, j) * 4096.0))
+                return false;
+    return true;
+}
+
+bool fits_q12(const ZELK_Vector<double>* v)
+{
+    if (v != nullptr)
+        for (double x : *v)
+            if (!truncates_to_int32(x * 4096.0))
+                return false;
+    return true;
+}
+
 bool to_q12(const ZELK_Matrix<double>& m, ZELK_Matrix<ZELK_Q12>& out)
 {
     if (!m.has_storage())

@@ -2,7 +2,9 @@
 // Q12 conversion of the fixed-point path, and the registration. Engine<V, T> is the family
 // (general or 3 x 3); sites are the front end's own report sites.
 //
-//   fixed flag and data not floating: matrix and offsets to Q12 (raw = trunc(x x 4096));
+//   fixed flag and data not floating: matrix and offsets to Q12 (raw = trunc(x x 4096)); a
+//       value whose raw form leaves 32 bits (magnitude 524288 or more) is refused as an
+//       argument (site.argument)
 //       u_integer 8 bits -> <Q12, unsigned char>, other depths -> <Q12, unsigned short>,
 //       other data types refused (site.fixed_unsupported)
 //   otherwise: u_integer 8 bits -> <double, unsigned char>, other depths -> <double, unsigned
@@ -47,6 +49,10 @@ inline ZELK_Q12 to_q12(double x)
     return ZELK_Q12::from_raw(truncate_to_int32(x * 4096.0));
 }
 
+// Whether every element (of a present vector) has a 32-bit Q12 raw value.
+bool fits_q12(const ZELK_Matrix<double>& m);
+bool fits_q12(const ZELK_Vector<double>* v);
+
 bool to_q12(const ZELK_Matrix<double>& m, ZELK_Matrix<ZELK_Q12>& out);
 // A null vector stays absent (out empty); false when memory fails.
 bool to_q12(ZELK_Manager* manager, const ZELK_Vector<double>* v,
@@ -89,8 +95,10 @@ ZELK_Engine* build_color_matrix(ZELK_Manager* manager, ZELK_ColorMatrixQ12Offset
         report(manager, ZELK_Status::ERROR_ARGUMENT, sites.argument);
     } else if (fixed && type != ZELK_DataType::floating) {
         ZELK_Matrix<ZELK_Q12> m(manager);
-        if (to_q12(*matrix, m) && to_q12(manager, pre, q12.pre) &&
-            to_q12(manager, post, q12.post)) {
+        if (!fits_q12(*matrix) || !fits_q12(pre) || !fits_q12(post))
+            report(manager, ZELK_Status::ERROR_ARGUMENT, sites.argument);
+        else if (to_q12(*matrix, m) && to_q12(manager, pre, q12.pre) &&
+                 to_q12(manager, post, q12.post)) {
             if (type != ZELK_DataType::u_integer)
                 report(manager, ZELK_Status::ERROR_UNSUPPORTED, sites.fixed_unsupported);
             else if (eight)

@@ -8,10 +8,13 @@
 // acc = sum over j of in_j x m_ij (j in order) and v = acc + o_i, where the combined offset
 // o_i = sum over j of pre_j x m_ij, plus post_i, is computed once in initiate. Then
 //   double, integer T  v < 0 gives 0, v <= max gives trunc(v + 0.5), larger gives max
-//   Q12, integer T     terms are sample x raw coefficient, acc and v signed 32-bit raw sums
-//                      (wrapping); v < 0 gives 0, v <= max x 4096 gives (v + 2048) >> 12,
-//                      larger gives max; the offsets are Q12 products floor(a x b / 4096)
-//   float, double T    v converted to T, no clamping
+//   Q12, integer T     terms are sample x raw coefficient, acc and v raw sums in 64 bits
+//                      (a 16-bit sample times a coefficient near 2^31 passes 32 bits, and so
+//                      do sums of such terms); v < 0 gives 0, v <= max x 4096 gives
+//                      (v + 2048) >> 12, larger gives max; the offsets are sums of Q12
+//                      products floor(a x b / 4096), also in 64 bits
+//   float, double T    v converted to T, no clamping; only a value beyond the float range
+//                      becomes the largest finite float of its sign (NaN stays NaN)
 #pragma once
 
 #include <cstddef>
@@ -50,6 +53,9 @@ template <class V> inline constexpr bool is_q12_v = std::is_same_v<V, ZELK_Fixed
 
 // What the engines keep per coefficient: the double, or the Q12 raw value.
 template <class V> using ZELK_ColorMatrixCoef = std::conditional_t<is_q12_v<V>, int, double>;
+// What they sum in, offsets included: double, or Q12 raw values in 64 bits.
+template <class V>
+using ZELK_ColorMatrixSum = std::conditional_t<is_q12_v<V>, std::int64_t, double>;
 
 template <class V, class T> class ZELK_ColorMatrixEngine : public ZELK_ColorMatrixEngineBase {
     static_assert(std::is_same_v<V, double> ||
@@ -58,6 +64,7 @@ template <class V, class T> class ZELK_ColorMatrixEngine : public ZELK_ColorMatr
 
 public:
     using Coef = ZELK_ColorMatrixCoef<V>;
+    using Sum = ZELK_ColorMatrixSum<V>;
     using ZELK_ColorMatrixEngineBase::initiate;
     using ZELK_ColorMatrixEngineBase::ZELK_ColorMatrixEngineBase;
 
@@ -88,14 +95,14 @@ protected:
     }
 
     // o = sum over j of pre_j x m_ij (Q12 products in the fixed-point engines), plus post.
-    static Coef combined_offset(const Coef* pre, const Coef* row, std::uint32_t m, Coef post)
+    static Sum combined_offset(const Coef* pre, const Coef* row, std::uint32_t m, Coef post)
     {
         if constexpr (is_q12_v<V>) {
-            V o = V::from_raw(0);
+            // floor(a x b / 4096): the arithmetic shift of the exact product.
+            std::int64_t o = 0;
             for (std::uint32_t j = 0; j < m; ++j)
-                o += V::from_raw(pre[j]) * V::from_raw(row[j]);
-            o += V::from_raw(post);
-            return o.raw();
+                o += (std::int64_t{pre[j]} * row[j]) >> 12;
+            return o + post;
         } else {
             double o = 0;
             for (std::uint32_t j = 0; j < m; ++j)
@@ -105,35 +112,33 @@ protected:
     }
 
     // One term of a sum: the product of a sample with a coefficient.
-    static Coef term(T sample, Coef c)
+    static Sum term(T sample, Coef c)
     {
         if constexpr (is_q12_v<V>)
-            return static_cast<int>(static_cast<std::uint32_t>(sample) *
-                                    static_cast<std::uint32_t>(c));
+            return std::int64_t{sample} * c;
         else
             return sample * c;
     }
 
-    static Coef add(Coef a, Coef b)
-    {
-        if constexpr (is_q12_v<V>)
-            return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-        else
-            return a + b;
-    }
-
     // The sample of an accumulated value v (acc + offset).
-    static T store(Coef v)
+    static T store(Sum v)
     {
         constexpr T max = std::numeric_limits<T>::max();
         if constexpr (is_q12_v<V>) {
             if (v < 0)
                 return T{0};
-            if (v <= int{max} * 4096)
+            if (v <= std::int64_t{max} * 4096)
                 return static_cast<T>((v + 2048) >> 12);
             return max;
-        } else if constexpr (std::is_floating_point_v<T>) {
+        } else if constexpr (std::is_same_v<T, float>) {
+            // A double beyond the float range has no float value: the largest of its sign.
+            if (v > max)
+                return max;
+            if (v < -max)
+                return -max;
             return static_cast<T>(v);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return v;
         } else {
             if (v < 0)
                 return T{0};

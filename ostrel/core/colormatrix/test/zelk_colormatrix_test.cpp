@@ -312,6 +312,58 @@ TEST(ColorMatrix, Q12ClampsBelowZeroAndAboveTheTop)
     EXPECT_EQ(big.bytes, (std::vector<unsigned char>{255, 200, 255}));
 }
 
+TEST(ColorMatrix, Q12SumsOn16BitSamplesDoNotWrap)
+{
+    // 65535 x 9 x 4096 and 3 x 65535 x 3 x 4096 pass 32 bits; the fixed-point engines agree
+    // with the double ones, and with the reference, wherever a sum is that large.
+    const auto gray = zelk::ZELK_ColorType_gray::instance();
+    const std::vector<unsigned short> white = {65535, 65535, 65535};
+    TestImage grey16{1, 1, 1, 16, to_bytes(std::vector<unsigned short>{65535})};
+    TestImage rgb16{1, 1, 3, 16, to_bytes(white)};
+    rgb16.color_type = zelk::ZELK_ColorType_s_rgb::instance();
+    const std::vector<unsigned short> noise = {65535, 40000, 1, 30000, 65535, 65000};
+    TestImage rgb16b{2, 1, 3, 16, to_bytes(noise)};
+    rgb16b.color_type = zelk::ZELK_ColorType_s_rgb::instance();
+    const std::vector<double> pre = {-0.5, 60000, -70000};
+    struct Case {
+        const char* name;
+        const TestImage& image;
+        Matrix m;
+        const std::vector<double>* pre;
+        const zelk::ZELK_ColorType* type;
+        std::vector<unsigned short> want;
+    };
+    const Case cases[] = {
+        {"[9] on 65535", grey16, {1, 1, {9}}, nullptr, nullptr, {65535}},
+        {"(3, 3, 3) row on white", rgb16, {1, 3, {3, 3, 3}}, nullptr, gray, {65535}},
+        {"3 x 3 on white",
+         rgb16,
+         {3, 3, {3, 3, 3, 0, 0, 1, -9, 9, 0.5}},
+         nullptr,
+         nullptr,
+         {65535, 65535, 32768}},
+        {"large terms that cancel", rgb16b, {1, 3, {500000, -500000, 0.25}}, nullptr, gray, {}},
+        {"large offsets", rgb16b, {3, 3, {1, 2, 3, 0.5, 0.25, 0.125, 9, 8, 7}}, &pre, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        const auto fixed =
+            zelk_test::run_pipeline(c.image, color_matrix(c.m, c.pre, nullptr, c.type, true));
+        ASSERT_EQ(fixed.status, ZELK_Status::SUCCESS) << c.name;
+        const auto got = from_bytes<unsigned short>(fixed.bytes);
+        const auto want = reference<unsigned short, true>(from_bytes<unsigned short>(c.image.bytes),
+                                                          c.image.channels, c.m, c.pre, nullptr);
+        EXPECT_EQ(got, want) << c.name;
+        if (!c.want.empty()) {
+            EXPECT_EQ(got, c.want) << c.name;
+        }
+        const auto exact =
+            zelk_test::run_pipeline(c.image, color_matrix(c.m, c.pre, nullptr, c.type, false));
+        if (c.pre == nullptr) {  // the truncated offsets differ from the double ones
+            EXPECT_EQ(from_bytes<unsigned short>(exact.bytes), got) << c.name << ", double";
+        }
+    }
+}
+
 TEST(ColorMatrix, FixedFlagOnFloatingDataRunsInDouble)
 {
     const std::vector<float> px = {0.1f, 0.2f, 0.3f, 100.0f, -50.0f, 3.0f};
@@ -336,6 +388,34 @@ TEST(ColorMatrix, FloatOutputKeepsNegativeAndOverRangeValues)
     const auto r =
         zelk_test::run_pipeline(image, color_matrix(m, nullptr, nullptr, nullptr, false));
     EXPECT_EQ(from_bytes<double>(r.bytes), (std::vector<double>{-1, 3e300}));
+}
+
+TEST(ColorMatrix, FloatOutputBeyondTheFloatRangeSaturates)
+{
+    const float big = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> px = {3e38f, -3e38f, 1.0f, inf, 2.0f, 1.0f};
+    TestImage image{2, 1, 3, 32, to_bytes(px)};
+    image.data_type = zelk::ZELK_DataType::floating;
+    // Rows: 2 x first (past the range), first + second (0 for finite input), 1e300 x third.
+    const Matrix m = {3, 3, {2, 0, 0, 1, 1, 0, 0, 0, 1e300}};
+    const auto r =
+        zelk_test::run_pipeline(image, color_matrix(m, nullptr, nullptr, nullptr, false));
+    ASSERT_EQ(r.status, ZELK_Status::SUCCESS);
+    const auto got = from_bytes<float>(r.bytes);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[0], big);
+    EXPECT_EQ(got[1], 0.0f);
+    EXPECT_EQ(got[2], big);
+    EXPECT_EQ(got[3], big) << "2 x inf";
+    EXPECT_EQ(got[4], big) << "inf + 2";
+    EXPECT_TRUE(std::isnan(got[5])) << "inf x 0 is NaN, and stays NaN";
+    const std::vector<float> low = {-3e38f, 0.0f, -1.0f};
+    TestImage negative{1, 1, 3, 32, to_bytes(low)};
+    negative.data_type = zelk::ZELK_DataType::floating;
+    const auto n =
+        zelk_test::run_pipeline(negative, color_matrix(m, nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(from_bytes<float>(n.bytes), (std::vector<float>{-big, -3e38f, -big}));
 }
 
 struct Refusal {
@@ -366,6 +446,12 @@ TEST(ColorMatrix, RefusalsCarryTheirReports)
     wide.width = 2;
     const std::vector<double> two = {1, 2};
     const std::vector<double> three_values = {1, 2, 3};
+    // Q12 raw values that leave 32 bits.
+    const Matrix big = {1, 3, {0, 524288, 0}};
+    const Matrix big3 = {3, 3, {1, 0, 0, 0, 600000, 0, 0, 0, 1}};
+    const Matrix nan3 = {3, 3, {1, 0, 0, 0, std::nan(""), 0, 0, 0, 1}};
+    const std::vector<double> far_pre = {0, -600000, 0};
+    const std::vector<double> far_post = {1e10};
     const Refusal cases[] = {
         {"columns differ from channels", rgb8({1, 2, 3}),
          color_matrix(m2, nullptr, nullptr, nullptr, false), ZELK_Status::ERROR_ARGUMENT, front,
@@ -388,6 +474,20 @@ TEST(ColorMatrix, RefusalsCarryTheirReports)
         {"s_rgb cannot hold 1 channel", rgb8({1, 2, 3}),
          color_matrix(luma, nullptr, nullptr, nullptr, false), ZELK_Status::ERROR_ARGUMENT, engine,
          engine_file, 103},
+        {"Q12 coefficient 524288", rgb8({1, 2, 3}), color_matrix(big, nullptr, nullptr, gray, true),
+         ZELK_Status::ERROR_ARGUMENT, general, "zelk_colormatrix8xnbits", 83},
+        {"Q12 coefficient 600000 in 3 x 3", rgb8({1, 2, 3}),
+         color_matrix(big3, nullptr, nullptr, nullptr, true), ZELK_Status::ERROR_ARGUMENT, three,
+         "zelk_colormatrix3x3_8xnbits", 82},
+        {"Q12 coefficient NaN", rgb8({1, 2, 3}),
+         color_matrix(nan3, nullptr, nullptr, nullptr, true), ZELK_Status::ERROR_ARGUMENT, three,
+         "zelk_colormatrix3x3_8xnbits", 82},
+        {"Q12 pre-offset -600000", rgb8({1, 2, 3}),
+         color_matrix(luma, &far_pre, nullptr, gray, true), ZELK_Status::ERROR_ARGUMENT, general,
+         "zelk_colormatrix8xnbits", 83},
+        {"Q12 post-offset 1e10", rgb8({1, 2, 3}),
+         color_matrix(luma, nullptr, &far_post, gray, true), ZELK_Status::ERROR_ARGUMENT, general,
+         "zelk_colormatrix8xnbits", 83},
         {"3 x 3 front end given 1 x 3", rgb8({1, 2, 3}),
          color_matrix(luma, nullptr, nullptr, gray, false, 2), ZELK_Status::ERROR_ARGUMENT, engine,
          engine_file, 103},
@@ -421,6 +521,18 @@ TEST(ColorMatrix, NullInputNullMatrixAndPaletteImages)
         EXPECT_EQ(r.status, ZELK_Status::ERROR_ARGUMENT);
         EXPECT_EQ(r.line, front == 1 ? 83 : 82);
     }
+    // The largest raw values that fit: -524288 is -2^31 exactly; the double engine takes any.
+    const Matrix edge = {1, 3, {-524288, 524287.9997, 0}};
+    const auto fits = zelk_test::run_pipeline(
+        rgb8({1, 1, 1}),
+        color_matrix(edge, nullptr, nullptr, zelk::ZELK_ColorType_gray::instance(), true));
+    EXPECT_EQ(fits.status, ZELK_Status::SUCCESS);
+    EXPECT_EQ(fits.bytes, (std::vector<unsigned char>{0}));
+    const Matrix large = {1, 3, {600000, 0, 0}};
+    const auto exact = zelk_test::run_pipeline(
+        rgb8({1, 0, 0}),
+        color_matrix(large, nullptr, nullptr, zelk::ZELK_ColorType_gray::instance(), false));
+    EXPECT_EQ(exact.bytes, (std::vector<unsigned char>{255}));
     const auto null_matrix =
         zelk_test::run_pipeline(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
             return zelk::ZELK_ColorMatrix(m).engine(in, nullptr, nullptr, nullptr, nullptr, false);

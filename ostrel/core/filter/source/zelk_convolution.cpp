@@ -33,6 +33,18 @@ ZELK_Engine* build(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuf
     return ZELK_EngineCreator::regist_engine(engine, src, dst);
 }
 
+// Whether every coefficient of a kernel has a 32-bit Q12 raw value.
+bool fits_fixed(const ZELK_Kernel<double>* kernel)
+{
+    if (kernel == nullptr || kernel->data() == nullptr)
+        return true;
+    const std::uint64_t count = std::uint64_t{kernel->width} * kernel->height;
+    for (std::uint64_t i = 0; i < count; ++i)
+        if (!truncates_to_int32(kernel->data()[i] * 4096.0))
+            return false;
+    return true;
+}
+
 // kernel in Q12, each coefficient truncated toward zero; false when the temporary array
 // cannot be allocated. A kernel without coefficients stays without them (the engine refuses
 // it).
@@ -73,6 +85,11 @@ ZELK_Engine* ZELK_Convolution::engine(ZELK_Engine* input, const ZELK_Kernel<doub
     const ZELK_DataType* type = header->data_type();
     const bool eight = header->bits_per_sample == 8;
     if (fixed_point && type != ZELK_DataType::floating) {
+        // A coefficient of magnitude 524288 or more has no 32-bit raw value.
+        if (!fits_fixed(kernel)) {
+            report(manager(), ZELK_Status::ERROR_ARGUMENT, {METHOD, FILE_NAME, 53});
+            return regist_engine(nullptr, src, dst);
+        }
         ZELK_Kernel<Fixed> fixed(manager());
         if (!to_fixed(manager(), kernel, fixed))
             return regist_engine(nullptr, src, dst);

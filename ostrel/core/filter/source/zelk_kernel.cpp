@@ -26,6 +26,7 @@ template <class T> void ZELK_Kernel<T>::free_coefficients()
     if (coefficients_ != nullptr)
         manager()->deallocate(coefficients_);
     coefficients_ = nullptr;
+    count_ = 0;
 }
 
 template <class T> bool ZELK_Kernel<T>::value(const T* data)
@@ -48,6 +49,7 @@ template <class T> bool ZELK_Kernel<T>::value(const T* data)
     }
     free_coefficients();
     coefficients_ = fresh;
+    count_ = fresh != nullptr ? count : 0;
     return fresh != nullptr;
 }
 
@@ -56,12 +58,13 @@ template <class T> bool ZELK_Kernel<T>::operator=(const ZELK_Kernel& other)
     if (&other == this)
         return true;
     ZELK_KernelAttr::operator=(other);
-    if (other.coefficients_ == nullptr) {
-        // Old coefficients under the new shape could be fewer than it needs.
-        free_coefficients();
-        return false;
-    }
-    return value(other.coefficients_);
+    const T* values = other.data();
+    if (values != nullptr && value(values))
+        return true;
+    // Neither old coefficients under the new shape nor a shape without its coefficients.
+    free_coefficients();
+    ZELK_KernelAttr::operator=(ZELK_KernelAttr{});
+    return false;
 }
 
 template class ZELK_Kernel<double>;

@@ -2,7 +2,13 @@
 // coefficient of kernel column k in kernel row r at index r x width + k) with the anchor of its
 // ZELK_KernelAttr. The kernel owns its coefficients (manager memory); copies are deep. T is
 // double, unsigned int (weight patterns) or ZELK_FixedRealImpl<int, 12>.
+//
+// The kernel remembers how many coefficients value() copied. Width and height stay public, so
+// a kernel whose shape no longer has that many coefficients is invalid: data() gives none, and
+// no reader runs past the copy.
 #pragma once
+
+#include <cstdint>
 
 #include "zelk_kernelattr.h"
 #include "zelk_utility.h"
@@ -23,15 +29,22 @@ public:
     // old ones and answers false; a failed allocation leaves no coefficients and answers false.
     bool value(const T* data);
     // Shape, anchor and a copy of the coefficients of other (onto itself: true). When other has
-    // no coefficients, this kernel keeps none either and the answer is false.
+    // no valid coefficients or the copy fails, this kernel is left empty (0 x 0, anchor (0, 0),
+    // no coefficients) and the answer is false.
     bool operator=(const ZELK_Kernel& other);
 
-    const T* data() const { return coefficients_; }
+    // The width x height coefficients, or null when there are none or the shape has changed
+    // since they were given.
+    const T* data() const
+    {
+        return count_ == std::uint64_t{width} * height ? coefficients_ : nullptr;
+    }
 
 private:
     void free_coefficients();
 
     T* coefficients_ = nullptr;
+    std::uint64_t count_ = 0;
 };
 
 }  // namespace zelk

@@ -360,6 +360,16 @@ TEST(Convolution, LargeFixedPointSumsClampInsteadOfWrapping)
     EXPECT_EQ(samples_of<unsigned short>(run_bytes(image, negative, true, true)), in);
 }
 
+TEST(Convolution, FixedPointTakesEveryCoefficientWithA32BitRawValue)
+{
+    // -524288 is -2^31 raw, 524287.9997 truncates to 2^31 - 1; the double engine takes 600000.
+    const TestImage image = image_of(std::vector<unsigned char>{1, 1}, 2, 1, 1);
+    EXPECT_EQ(run_bytes(image, {2, 1, 0, 0, {-524288.0, 524287.9997}}, false, true),
+              (std::vector<unsigned char>{0, 0}));
+    EXPECT_EQ(run_bytes(image, {1, 1, 0, 0, {600000.0}}, false, false),
+              (std::vector<unsigned char>{255, 255}));
+}
+
 struct Refusal {
     const char* name;
     TestImage image;
@@ -421,6 +431,34 @@ const Refusal REFUSALS[] = {
      ENGINE_FILE, 77},
     {"unsigned 4 bits", typed_image(ZELK_DataType::u_integer, 4), false, BOX, false, UNS, ENGINE,
      ENGINE_FILE, 77},
+    // A coefficient whose Q12 raw value leaves 32 bits, before the data type is looked at.
+    {"Q12 coefficient 524288",
+     U8,
+     false,
+     {1, 1, 0, 0, {524288.0}},
+     true,
+     ARG,
+     FRONT,
+     FRONT_FILE,
+     53},
+    {"Q12 coefficient -600000",
+     typed_image(ZELK_DataType::s_integer, 8),
+     false,
+     {3, 1, 1, 0, {1.0, -600000.0, 1.0}},
+     true,
+     ARG,
+     FRONT,
+     FRONT_FILE,
+     53},
+    {"Q12 coefficient NaN",
+     U8,
+     false,
+     {1, 1, 0, 0, {std::nan("")}},
+     true,
+     ARG,
+     FRONT,
+     FRONT_FILE,
+     53},
 };
 
 class ConvolutionRefusal : public testing::TestWithParam<Refusal> {};
@@ -435,6 +473,29 @@ TEST_P(ConvolutionRefusal, ReportsItsSite)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvolutionRefusal, testing::ValuesIn(REFUSALS),
                          zelk_test::CaseName());
+
+TEST(Convolution, AKernelReshapedAfterItsValuesIsRefused)
+{
+    // 1 x 1 coefficients under a 5 x 5 shape: no coefficients, refused like a kernel without.
+    for (bool fixed : {false, true}) {
+        const auto r = zelk_test::run_pipeline(
+            U8, [fixed](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) -> zelk::ZELK_Engine* {
+                zelk::ZELK_Kernel<double> k(m);
+                k.width = 1;
+                k.height = 1;
+                const double one = 1;
+                if (!k.value(&one))
+                    return nullptr;
+                k.width = 5;
+                k.height = 5;
+                k.anchor_x = 2;
+                k.anchor_y = 2;
+                return zelk::ZELK_Convolution(m).engine(in, &k, false, fixed);
+            });
+        SCOPED_TRACE(fixed ? "reshaped, Q12" : "reshaped");
+        zelk_test::expect_refused(r, ARG, ENGINE, ENGINE_FILE, 84);
+    }
+}
 
 TEST(Convolution, NullInputIsRefused)
 {

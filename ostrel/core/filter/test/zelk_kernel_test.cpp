@@ -25,6 +25,14 @@ protected:
         EXPECT_EQ(ledger_.live_count(), 0u) << "memory left behind";
     }
     zelk::ZELK_Manager* manager() { return manager_.get(); }
+    // k becomes the 1 x 1 kernel of coefficient 1.
+    static bool make_unit(ZELK_Kernel<double>& k)
+    {
+        k.width = 1;
+        k.height = 1;
+        const double one = 1;
+        return k.value(&one);
+    }
 
     zelk_test::AllocationLedger ledger_;
     std::unique_ptr<zelk_test::BlockManager> manager_ =
@@ -74,17 +82,55 @@ TEST_F(KernelTest, AssignmentIsDeep)
 TEST_F(KernelTest, AssigningAKernelWithoutCoefficientsLeavesNone)
 {
     ZELK_Kernel<double> a(manager());
-    a.width = 1;
-    a.height = 1;
-    const double one = 1;
-    ASSERT_TRUE(a.value(&one));
+    ASSERT_TRUE(make_unit(a));
     ZELK_Kernel<double> empty(manager());
     empty.width = 5;
     empty.height = 5;
-    // Keeping the one coefficient under a 5 x 5 shape would let readers run past it.
+    // Keeping the one coefficient under a 5 x 5 shape would let readers run past it; the
+    // kernel is left empty.
     EXPECT_FALSE(a = empty);
-    EXPECT_EQ(a.width, 5u);
+    EXPECT_EQ(a.width, 0u);
+    EXPECT_EQ(a.height, 0u);
     EXPECT_EQ(a.data(), nullptr);
+}
+
+TEST_F(KernelTest, AShapeThatNoLongerMatchesItsCoefficientsHasNone)
+{
+    ZELK_Kernel<double> k(manager());
+    ASSERT_TRUE(make_unit(k));
+    k.width = 5;
+    k.height = 5;
+    EXPECT_EQ(k.data(), nullptr) << "25 coefficients asked of 1";
+    // Copying it copies nothing: the target is left empty.
+    ZELK_Kernel<double> copy(manager());
+    ASSERT_TRUE(make_unit(copy));
+    EXPECT_FALSE(copy = k);
+    EXPECT_EQ(copy.width, 0u);
+    EXPECT_EQ(copy.anchor_x, 0u);
+    EXPECT_EQ(copy.data(), nullptr);
+    // The same number in another shape is still the copy that was given; back to 1 x 1 too.
+    k.width = 1;
+    k.height = 1;
+    ASSERT_NE(k.data(), nullptr);
+    EXPECT_EQ(k.data()[0], 1.0);
+}
+
+TEST_F(KernelTest, FailedAssignmentLeavesAnEmptyKernel)
+{
+    ZELK_Kernel<unsigned int> a(manager());
+    a.width = 2;
+    a.height = 1;
+    a.anchor_x = 1;
+    const unsigned int v[] = {7, 8};
+    ASSERT_TRUE(a.value(v));
+    ZELK_Kernel<unsigned int> b(manager());
+    ledger_.restart();
+    ledger_.fail_at(1);
+    EXPECT_FALSE(b = a);
+    EXPECT_EQ(b.width, 0u);
+    EXPECT_EQ(b.height, 0u);
+    EXPECT_EQ(b.anchor_x, 0u);
+    EXPECT_EQ(b.data(), nullptr);
 }
 
 TEST_F(KernelTest, FailedAllocationLeavesNoCoefficients)

@@ -23,10 +23,16 @@ namespace zelk {
 // The absolute tolerance of every "is 0, 1, whole or equal" test on doubles (2^-52).
 inline constexpr double DOUBLE_TOLERANCE = 2.220446049250313e-16;
 
+// Whether truncate(x) toward zero fits a signed 32-bit value (false for NaN).
+inline bool truncates_to_int32(double x)
+{
+    return x > -2147483649.0 && x < 2147483648.0;
+}
+
 // truncate(x) toward zero as a signed 32-bit value; INT32_MIN when it does not fit.
 inline std::int32_t truncate_to_int32(double x)
 {
-    if (!(x > -2147483649.0 && x < 2147483648.0)) {
+    if (!truncates_to_int32(x)) {
         return std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(x);
