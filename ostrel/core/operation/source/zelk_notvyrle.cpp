@@ -66,9 +66,8 @@ bool ZELK_NotVYRLEEngine::execute()
     ZELK_VYRLERunArray in = runs_->get_line(line_);
     if (!out_.clear())
         return false;
-    // next: the first column not yet covered by an input run or an output gap. Runs that do not
-    // ascend (the buffer only checks that each lies inside the image) leave no gap behind them
-    // rather than a run that starts after its end.
+    // next: the first column not yet covered by an input run or an output gap (the buffer
+    // hands out ascending runs that do not overlap).
     std::uint64_t next = 0;
     unsigned int start = 0;
     unsigned int end = 0;

@@ -96,13 +96,33 @@ TEST(NotVYRLE, DoubleInversionIsTheIdentity)
     EXPECT_EQ(got.bytes, image.bytes);
 }
 
-TEST(NotVYRLE, RunsThatDoNotAscendGiveValidRuns)
+// Runs out of order or overlapping are invalid data, found when the input's runs are read:
+// line 197 when the line's end record is in the same block, 183 when it is in a later one.
+void expect_invalid_runs(const zelk_test::PipelineResult& r, int line, const std::string& name)
 {
-    // Each run lies inside the image, so the buffer takes them; the output stays well formed.
-    const TestImage image = vyrle_image(20, 1, encode_runs({{{10, 14}, {2, 12}, {0, 3}}}));
-    const auto got = invert(image);
-    ASSERT_EQ(got.status, ZELK_Status::SUCCESS);
-    EXPECT_EQ(got.bytes, encode_runs({{{0, 9}, {15, 19}}}));
+    EXPECT_EQ(r.status, ZELK_Status::ERROR_DATA) << name;
+    EXPECT_EQ(r.function, "ZELK_VYRLEBuffer::regist_runarray()") << name;
+    EXPECT_EQ(r.file, "zelk_vyrlebuffer") << name;
+    EXPECT_EQ(r.line, line) << name;
+    EXPECT_EQ(r.leaked, 0u) << name;
+}
+
+TEST(NotVYRLE, RunsThatDoNotAscendAreInvalidData)
+{
+    // Blocks of two records, then of four.
+    const auto out_of_order = encode_runs({{{30, 40}, {10, 19}}});
+    expect_invalid_runs(invert(vyrle_image(100, 1, out_of_order)), 183, "out of order");
+    expect_invalid_runs(invert(vyrle_image(100, 1, out_of_order, 32)), 197, "out of order");
+    expect_invalid_runs(invert(vyrle_image(20, 1, encode_runs({{{10, 14}, {2, 12}, {0, 3}}}))), 183,
+                        "overlapping");
+}
+
+TEST(OrVYRLE, RunsThatDoNotAscendAreInvalidData)
+{
+    const TestImage bad = vyrle_image(10, 1, encode_runs({{{5, 9}, {0, 2}}}));
+    const TestImage good = vyrle_image(10, 1, encode_runs({{{3, 3}}}));
+    expect_invalid_runs(unite(bad, good), 183, "first image");
+    expect_invalid_runs(unite(good, bad), 183, "second image");
 }
 
 TEST(NotVYRLE, Refusals)

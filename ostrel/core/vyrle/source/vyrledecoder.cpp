@@ -36,7 +36,8 @@ bool VYRLEDecoder::decode(unsigned char* line)
 {
     if (!ready())
         return false;
-    if (line == nullptr) {
+    // A refused decoder has no stream, also after reset.
+    if (line == nullptr || stream_ == nullptr) {
         set_status(bad_argument);
         return false;
     }

@@ -21,6 +21,11 @@ VYRLEEncoder::VYRLEEncoder(DataOutStream* stream, std::uint32_t width)
 
 bool VYRLEEncoder::write_run(std::uint32_t start, std::uint32_t end)
 {
+    // A refused encoder has no stream, also after reset.
+    if (stream_ == nullptr) {
+        set_status(bad_argument);
+        return false;
+    }
     if (!stream_->write(start) || !stream_->write(end)) {
         set_status(stream_error);
         return false;
@@ -78,7 +83,7 @@ bool VYRLEEncoder::encode(const unsigned char* line)
 {
     if (!ready())
         return false;
-    if (line == nullptr) {
+    if (line == nullptr || stream_ == nullptr) {
         set_status(bad_argument);
         return false;
     }

@@ -30,8 +30,10 @@ public:
     VYRLEEncoder(DataOutStream* stream, std::uint32_t width);
 
     // Writes the runs of line (line_bytes() bytes) and the end record; false on any failure.
+    // An encoder refused at construction refuses it with bad_argument, also after reset.
     bool encode(const unsigned char* line);
-    // Writes the two words of a run; a failed write sets stream_error.
+    // Writes the two words of a run; a failed write sets stream_error, a refused encoder
+    // bad_argument.
     bool write_run(std::uint32_t start, std::uint32_t end);
 
     std::uint32_t width() const { return width_; }

@@ -65,7 +65,11 @@ bool ZELK_VYRLEBuffer::scan_block(const unsigned char* block, std::uint32_t reco
             done = line_ends_.size() >= height();
             continue;
         }
-        if (run.start > width() || run.end > width() || run.start > run.end) {
+        // Every run lies in the image and starts after the end of the line's previous run, so
+        // that every reader of the buffer sees ascending runs that do not overlap.
+        const std::uint32_t line_begin = line_ends_.size() == 0 ? 0 : line_ends_.back();
+        const bool follows = runs_.size() == line_begin || run.start > runs_.back().second;
+        if (run.start > width() || run.end > width() || run.start > run.end || !follows) {
             // Told apart by where the line ends: in this block, or in a later one.
             bool ends_here = false;
             for (std::uint32_t later = k + 1; later < records && !ends_here; ++later) {

@@ -3,7 +3,9 @@
 // The first get_line or get_line_end reads the entire input (regist_runarray): blocks are copied
 // one at a time into one block of memory and released at once, and their records are scanned;
 // a line may span blocks. Every run must lie inside the image (start and end at most the width,
-// start at most end; an end equal to the width is accepted) or the data is refused. Once height
+// start at most end; an end equal to the width is accepted) and start after the end of the
+// line's previous run, or the data is refused: every reader sees ascending runs that do not
+// overlap (runs that touch are taken as they are). Once height
 // lines are registered the source is let go. The runs of all lines are kept one after another in
 // one vector, with the end of each line's runs in a second one, so reading a page costs two
 // growing vectors instead of one allocation per line; get_line hands out a run array that views

@@ -202,6 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadStream{"reversed run, line goes on", {0, 1, 7, 5, E, E, E, E}, 16, 183},
         BadStream{"start past the width", {11, 11, E, E, E, E}, 16, 197},
         BadStream{"end past the width", {2, 11, E, E, E, E}, 16, 197},
+        // runs out of order or overlapping, in one block or across two
+        BadStream{"runs out of order", {5, 9, 0, 2, E, E, E, E}, 32, 197},
+        BadStream{"runs overlap", {0, 4, 4, 6, E, E, E, E}, 32, 197},
+        BadStream{"runs overlap across blocks", {0, 4, 2, 3, E, E, E, E}, 8, 183},
+        BadStream{"runs out of order, line goes on", {6, 8, 1, 3, 9, 9, E, E, E, E}, 16, 183},
         BadStream{"too few lines", {1, 2, E, E}, 16, 166}, BadStream{"no data at all", {}, 16, 166},
         // 20-byte blocks (already a multiple of 4) are not whole records
         BadStream{"half records", {1, 2, E, E, E, E}, 20, 166}),

@@ -243,6 +243,37 @@ TEST(VyrleCodec, BadArguments)
     EXPECT_EQ(decoder.status(), VYRLE::bad_argument);
 }
 
+TEST(VyrleCodec, RefusedCodecsStayRefusedAfterReset)
+{
+    // Without a stream, or with width 0, nothing is read or written, reset or not.
+    WordSink sink;
+    WordSource source({0, 3, 0xFFFFFFFFu, 0xFFFFFFFFu});
+    const unsigned char line[2] = {0xFF, 0xFF};
+    unsigned char out[2] = {0, 0};
+    VYRLEEncoder no_stream(nullptr, 10);
+    EXPECT_FALSE(no_stream.write_run(1, 2));
+    no_stream.reset();
+    EXPECT_FALSE(no_stream.write_run(1, 2));
+    EXPECT_EQ(no_stream.status(), VYRLE::bad_argument);
+    no_stream.reset();
+    EXPECT_FALSE(no_stream.encode(line));
+    EXPECT_EQ(no_stream.status(), VYRLE::bad_argument);
+    VYRLEEncoder no_width(&sink, 0);
+    no_width.reset();
+    EXPECT_FALSE(no_width.encode(line));
+    EXPECT_FALSE(no_width.write_run(1, 2));
+    EXPECT_EQ(no_width.status(), VYRLE::bad_argument);
+    EXPECT_TRUE(sink.words.empty());
+    VYRLEDecoder no_source(nullptr, 10);
+    VYRLEDecoder too_wide(&source, 0x80000000u);
+    for (VYRLEDecoder* decoder : {&no_source, &too_wide}) {
+        decoder->reset();
+        EXPECT_FALSE(decoder->decode(out));
+        EXPECT_EQ(decoder->status(), VYRLE::bad_argument);
+    }
+    EXPECT_EQ(out[0], 0);
+}
+
 TEST(VyrleCodec, StreamFailureUntilReset)
 {
     const unsigned char line[2] = {0xE4, 0xC0};  // three runs: six words and the end record
