@@ -10,8 +10,8 @@
 namespace zelk {
 
 namespace {
-// Below the most elements a list holds.
-constexpr std::uint64_t LABEL_LIMIT = 0x7FFFFFEu;
+// The largest label whose record the list can hold: the list has label + 1 records.
+constexpr std::uint32_t LABEL_LIMIT = ZELK_Vector<ZELK_LabelInfo>::MAX_RESERVE - 1;
 }  // namespace
 
 bool ZELK_AnalyzeLabelInfoVYRLENEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
@@ -38,8 +38,6 @@ bool ZELK_AnalyzeLabelInfoVYRLENEngine::initiate(const ZELK_Header* header, ZELK
     }
     width_ = header->width;
     height_ = header->height;
-    label_limit_ = std::min<std::uint64_t>(
-        std::uint64_t{height_} * ((std::uint64_t{width_} + 1) / 2), LABEL_LIMIT);
     infos_ = infos;
     line_ = create_vyrlen_line(manager(), src, header);
     return line_ != nullptr && infos_->clear() && infos_->push_back(ZELK_LabelInfo());
@@ -56,7 +54,7 @@ bool ZELK_AnalyzeLabelInfoVYRLENEngine::terminate()
 bool ZELK_AnalyzeLabelInfoVYRLENEngine::add_run(std::uint32_t y, unsigned int label,
                                                 std::uint32_t start, std::uint32_t end)
 {
-    if (start > end || end >= width_ || label > label_limit_) {
+    if (start > end || end >= width_ || label > LABEL_LIMIT) {
         report(manager(), ZELK_Status::ERROR_DATA,
                {"ZELK_AnalyzeLabelInfoVYRLENEngine::execute()", "zelk_analyzelabelinfovyrlenengine",
                 157});

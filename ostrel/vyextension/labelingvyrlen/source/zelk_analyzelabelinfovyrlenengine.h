@@ -4,11 +4,11 @@
 // label met.
 //
 // Input: 32 bits, 1 channel, u_integer, vy_rlen, colour type none, no palette. Runs must lie
-// inside the image (start <= end < width) and labels must stay below the most runs the image
-// can hold (height x ((width + 1) / 2), and below the most elements a
-// list holds), so that the list never grows beyond what a labelling
-// of the image can need; anything else is refused as invalid data. An engine without output:
-// the caller steps it until execute returns false.
+// inside the image (start <= end < width), and a label must index a record the list can hold
+// (label + 1 at most ZELK_Vector's MAX_RESERVE elements, in either build); anything else is
+// refused as invalid data. Any label value within that is taken: renumbering and extraction
+// give labels that are not bounded by the image's size. An engine without output: the caller
+// steps it until execute returns false.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,6 @@ private:
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::uint32_t lines_done_ = 0;
-    std::uint64_t label_limit_ = 0;
     ZELK_Vector<ZELK_LabelInfo>* infos_ = nullptr;
     ZELK_VYRLENLine<unsigned int>* line_ = nullptr;
 };

@@ -12,13 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "zelk_runsweep.h"
 #include "zelk_analyzelabelinfovyrlen.h"
 #include "zelk_encodetype.h"
+#include "zelk_extractlabelvyrlen.h"
 #include "zelk_labelinfo.h"
 #include "zelk_labelingvyrlen.h"
 #include "zelk_labelingvyrlenwithinfo.h"
 #include "zelk_labelledruns.h"
+#include "zelk_runsweep.h"
 #include "zelk_status.h"
 #include "zelk_testimage.h"
 #include "zelk_vector.h"
@@ -354,6 +355,61 @@ TEST(LabelingVYRLEN, AnalysisOfGivenLabels)
     EXPECT_EQ(got.leaked, 0u);
 }
 
+// The records the analysis makes of a labelled image, or its status when it fails.
+std::pair<std::uint32_t, std::vector<ZELK_LabelInfo>>
+analyse_stages(const TestImage& image, const zelk_test::BuildStage& stage)
+{
+    std::vector<ZELK_LabelInfo> infos;
+    const auto got =
+        zelk_test::run_pipeline(image, [&](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+            zelk::ZELK_Vector<ZELK_LabelInfo> list(m);
+            zelk::ZELK_Engine* labelled = stage(m, in);
+            zelk::ZELK_Engine* e =
+                labelled != nullptr ? zelk::ZELK_AnalyzeLabelInfoVYRLEN(m).engine(labelled, &list)
+                                    : nullptr;
+            if (e != nullptr) {
+                while (e->execute()) {
+                }
+                e->destroy();
+            }
+            for (std::uint32_t i = 0; i < list.size(); ++i)
+                infos.push_back(list[i]);
+            return static_cast<zelk::ZELK_Engine*>(nullptr);
+        });
+    EXPECT_EQ(got.leaked, 0u);
+    return {got.status, infos};
+}
+
+TEST(LabelingVYRLEN, AnalysisTakesLabelsBeyondTheImagesRunCount)
+{
+    // A 10 x 1 line labelled 1, renumbered through the list [9 .. 1]: its label becomes 9, more
+    // than the 5 runs the line can hold.
+    const TestImage image = encoded_image(10, 1, vyrlen_stream({{{2, 4, 1}}}),
+                                          zelk::ZELK_EncodeType_vy_rlen::instance(), 32);
+    const auto [status, infos] =
+        analyse_stages(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+            zelk::ZELK_Vector<unsigned int> list(m);
+            for (unsigned int l = 9; l >= 1; --l)
+                list.push_back(l);
+            return zelk::ZELK_ExtractLabelVYRLEN(m).engine(in, &list, 9, true);
+        });
+    ASSERT_EQ(status, ZELK_Status::SUCCESS);
+    ASSERT_EQ(infos.size(), 10u);
+    ZELK_LabelInfo nine;
+    nine.set_box(0, 0, 2, 4);
+    nine.set_pixel_count(3);
+    EXPECT_EQ(infos[9], nine) << info_text(infos[9]);
+    for (std::size_t l = 0; l < 9; ++l)
+        EXPECT_EQ(infos[l], ZELK_LabelInfo()) << l;
+    // Label 11 on two lines of 10 pixels (at most 10 runs), as extraction keeps it.
+    const TestImage two_lines = encoded_image(10, 2, vyrlen_stream({{{0, 1, 11}}, {}}),
+                                              zelk::ZELK_EncodeType_vy_rlen::instance(), 32);
+    const auto kept =
+        analyse_stages(two_lines, [](zelk::ZELK_Manager*, zelk::ZELK_Engine* in) { return in; });
+    EXPECT_EQ(kept.first, ZELK_Status::SUCCESS);
+    EXPECT_EQ(kept.second.size(), 12u);
+}
+
 TEST(LabelingVYRLEN, Refusals)
 {
     const Pixels pixels = picture({"#..#", ".##."});
@@ -430,11 +486,12 @@ TEST(LabelingVYRLEN, RunsOutsideTheImageAreRefused)
         EXPECT_TRUE(got.result.bytes.empty());
         EXPECT_EQ(got.result.leaked, 0u);
     }
-    // The analysis refuses runs outside the image and labels no labelling of it can reach.
+    // The analysis refuses runs outside the image and labels whose record no list can hold
+    // (a list has at most 0x7FFFFFF entries, the last one the label's).
     const RunLines bad_labelled[] = {
         {{{3, 10, 1}}},
         {{{5, 3, 1}}},
-        {{{0, 1, 11}}, {}},  // 2 lines of 10 pixels hold at most 10 runs
+        {{{0, 1, 0x7FFFFFFu}}, {}},
         {{{0, 1, 0xFFFFFFFFu}}},
     };
     for (const RunLines& lines : bad_labelled) {
