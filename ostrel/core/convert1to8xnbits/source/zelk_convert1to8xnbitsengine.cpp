@@ -45,10 +45,12 @@ bool ZELK_Convert1To8xNBitsEngineBase::check(const ZELK_Header* header, ZELK_Src
 bool ZELK_Convert1To8xNBitsEngineBase::set_output(const ZELK_DataType* type, std::uint16_t bits)
 {
     const ZELK_Header& in = output_header();
+    // An output line beyond 32 bits: the target bits do not suit the image, reported where
+    // the target is checked.
     std::uint32_t line = 0;
     if (!line_bytes(bits, in.channels, in.width, line)) {
-        report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
-               {"ZELK_Convert1To8xNBitsEngine::initiate()", "zelk_convert1to8xnbitsengine", 183});
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_Convert1To8xNBitsEngine::initiate()", "zelk_convert1to8xnbitsengine", 194});
         return false;
     }
     if (!output_header().data_type(type))

@@ -174,9 +174,10 @@ TEST(Convert1To8xNBits, OutputLinesBeyondThirtyTwoBitsAreRefused)
 {
     TestImage image{0xFFFFFFFFu, 1, 3, 1, {}};
     const auto r = expand(image, ZELK_DataType::u_integer, 8, 0, 255);
-    zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED,
+    // Reported where the target is checked; the 1-bit input line itself fits.
+    zelk_test::expect_refused(r, ZELK_Status::ERROR_ARGUMENT,
                               "ZELK_Convert1To8xNBitsEngine::initiate()",
-                              "zelk_convert1to8xnbitsengine", 183, "3 x 0xFFFFFFFF bytes");
+                              "zelk_convert1to8xnbitsengine", 194, "3 x 0xFFFFFFFF bytes");
 }
 
 }  // namespace

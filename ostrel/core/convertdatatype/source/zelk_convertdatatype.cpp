@@ -153,6 +153,12 @@ ZELK_Engine* ZELK_ConvertDataType::engine(ZELK_Engine* input, const ZELK_DataTyp
     if (type == source->data_type() && bits == source->bits_per_sample &&
         std::fabs(scale - 1.0) <= DOUBLE_TOLERANCE && is_near_value(offset, 0.0))
         return input;
+    // Floating samples have 32 or 64 bits; no engine makes another pair.
+    if (type == ZELK_DataType::floating && bits != 32 && bits != 64) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_ConvertDataType::engine()", "zelk_convertdatatype", 68});
+        return nullptr;
+    }
     if (has_table_target(type, bits) && table_pays(*source))
         return table_route(input, *source, type, bits, scale, offset);
     if (source->bits_per_sample == 1) {

@@ -272,6 +272,39 @@ TEST(ConvertDataType, NullInputIsRefused)
         "ZELK_ConvertDataType8xNbits::engine()", "zelk_convertdatatype8xnbits", 58);
 }
 
+TEST(ConvertDataType, FloatingTargetsOtherThan32Or64BitsAreRefused)
+{
+    // From 8-bit grey, few and many samples (general and table routes), and from 1 bit.
+    struct Case {
+        std::uint32_t width;
+        std::uint16_t src_bits;
+        std::uint16_t bits;
+    };
+    for (const Case& c :
+         {Case{4, 8, 16}, Case{300, 8, 16}, Case{4, 8, 8}, Case{16, 1, 16}, Case{4, 16, 1}}) {
+        TestImage image{c.width, 1, 1, c.src_bits,
+                        std::vector<unsigned char>((c.width * c.src_bits + 7) / 8, 3)};
+        const auto r = zelk_test::run_pipeline(image, [&](auto* m, zelk::ZELK_Engine* input) {
+            return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::floating, c.bits, 2.0,
+                                                        0.0);
+        });
+        zelk_test::expect_refused(
+            r, ZELK_Status::ERROR_ARGUMENT, "ZELK_ConvertDataType::engine()",
+            "zelk_convertdatatype", 68,
+            (std::to_string(c.src_bits) + " bits to floating " + std::to_string(c.bits)).c_str());
+    }
+    // 32 and 64 bits are converted.
+    TestImage grey{4, 1, 1, 8, {1, 2, 3, 4}};
+    for (std::uint16_t bits : {32, 64}) {
+        const auto r = zelk_test::run_pipeline(grey, [&](auto* m, zelk::ZELK_Engine* input) {
+            return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::floating, bits, 2.0,
+                                                        0.0);
+        });
+        EXPECT_EQ(r.status, ZELK_Status::SUCCESS) << bits;
+        EXPECT_EQ(r.bytes.size(), 4u * bits / 8) << bits;
+    }
+}
+
 TEST(ConvertDataType, AllocationFailuresLeaveNothingBehind)
 {
     const std::vector<float> in = zelk_test::test_samples<float>(36, 11);

@@ -60,9 +60,10 @@ bool ZELK_ShiftDataEngine::initiate_shift(const ZELK_Header* header, ZELK_SrcBuf
     if (!output_header().data_type(type))
         return false;
     output_header().bits_per_sample = bits;
+    // An output line beyond 32 bits is a destination of bits the engine cannot make.
     std::uint32_t line = 0;
     if (!line_bytes(bits, header->channels, header->width, line))
-        return refuse(ZELK_Status::ERROR_UNSUPPORTED, sites.input);
+        return refuse(ZELK_Status::ERROR_UNSUPPORTED, sites.bits);
     return dst->block_bytes(line);
 }
 

@@ -312,9 +312,16 @@ TEST(ShiftData, OutputLinesBeyondThirtyTwoBitsAreRefused)
     const auto r = zelk_test::run_pipeline(image, [](auto* m, auto* input) {
         return zelk::ZELK_ShiftData(m).engine(input, ZELK_DataType::u_integer, 32, 1, false);
     });
+    // Reported where the destination bits are refused.
     zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED,
-                              "ZELK_ShiftDataNLEngine::initiate()", "zelk_shiftdatanlengine", 184,
+                              "ZELK_ShiftDataNLEngine::initiate()", "zelk_shiftdatanlengine", 192,
                               "4 x 0x50000000 bytes");
+    const auto wide = zelk_test::run_pipeline(image, [](auto* m, auto* input) {
+        return zelk::ZELK_ShiftDataWL(m).engine(input, ZELK_DataType::u_integer, 32, 31);
+    });
+    zelk_test::expect_refused(wide, ZELK_Status::ERROR_UNSUPPORTED,
+                              "ZELK_ShiftDataWLEngine::initiate()", "zelk_shiftdatawlengine", 397,
+                              "4 x 0x50000000 bytes, WL");
 }
 
 }  // namespace

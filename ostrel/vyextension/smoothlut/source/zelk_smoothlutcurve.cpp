@@ -42,7 +42,12 @@ void expand_tone_curve(const double* v, unsigned char* steps)
 std::uint32_t dither_index(int random, unsigned char sample)
 {
     const int d = round_half_away(random * (1.0 / 32767) * 15 - 8 + 16 * sample);
-    return d >= 0 ? static_cast<std::uint32_t>(d) : 0u;
+    // Within 0 .. 4095 for random numbers of 0 .. 32767; a generator of a wider range still
+    // reads inside the table.
+    if (d < 0)
+        return 0u;
+    return d < static_cast<int>(SMOOTH_TONE_STEPS) ? static_cast<std::uint32_t>(d)
+                                                   : SMOOTH_TONE_STEPS - 1;
 }
 
 }  // namespace zelk

@@ -8,7 +8,8 @@
 //                       slope of the last interval from v[255] and are clamped to 0 .. 255.
 //   dither_index        the sub-step a sample s reads with the random number r (0 .. 32767):
 //                       16 s plus an offset in -8 .. 7, r x (1 / 32767) x 15 - 8 + 16 s rounded
-//                       half away from zero, negative indices read entry 0.
+//                       half away from zero, negative indices read entry 0 and indices past
+//                       the table (random numbers above 32767) the last entry, 4095.
 // All in double precision in exactly that operation order.
 #pragma once
 

@@ -213,6 +213,15 @@ TEST(SmoothToneCurve, DitherIndexIsSixteenTimesTheSamplePlusAnOffset)
         }
 }
 
+TEST(SmoothToneCurve, DitherIndexStaysInsideTheTable)
+{
+    // Random numbers beyond 32767 (a generator of a wider range) read the last entry at most.
+    EXPECT_EQ(dither_index(32768 * 4, 255), 4095u);
+    EXPECT_EQ(dither_index(2147483647, 255), 4095u);
+    EXPECT_EQ(dither_index(2147483647, 0), 4095u);
+    EXPECT_EQ(dither_index(32767 * 2, 254), 4086u);  // 30 - 8 + 4064, still inside
+}
+
 // ---- whole images -----------------------------------------------------------------------------
 
 class SmoothLut : public SmoothLutClock, public testing::WithParamInterface<int> {};
