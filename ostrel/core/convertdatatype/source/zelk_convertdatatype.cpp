@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "zelk_convert1to8xnbits.h"
+#include "zelk_convertdatatype1bit.h"
 #include "zelk_convertdatatype8xnbits.h"
 #include "zelk_convertdatatypefrom1bit.h"
 #include "zelk_convertdatatypeto1bit.h"
@@ -162,7 +163,9 @@ ZELK_Engine* ZELK_ConvertDataType::engine(ZELK_Engine* input, const ZELK_DataTyp
     if (has_table_target(type, bits) && table_pays(*source))
         return table_route(input, *source, type, bits, scale, offset);
     if (source->bits_per_sample == 1) {
-        if (bits != 1 && expansion_test(*source, type, bits, scale, offset))
+        if (bits == 1)
+            return ZELK_ConvertDataType1bit(manager()).engine(input, scale, offset);
+        if (expansion_test(*source, type, bits, scale, offset))
             return ZELK_Convert1To8xNBits(manager()).engine(input, type, bits, clear_value_,
                                                             set_value_);
         return ZELK_ConvertDataTypeFrom1bit(manager()).engine(input, type, bits, scale, offset);

@@ -16,8 +16,6 @@
 //   bit shift        integer to integer, offset 0, scale 2^n with -31 <= n <= 31: ZELK_ShiftData
 //                    (saturating when a value can leave the target range)
 //   general          ZELK_ConvertDataType8xNbits, one multiply-add per sample
-// Not yet in place: the 1-bit to 1-bit route (its targets are refused by the from-1-bit
-// engine for now, as a bit depth it does not serve).
 // Rounding is the store rule of zelk_sampletype.h on every route. A null target type is read as
 // the source's own data type. Tolerance tests use 2^-52; a NaN is never near anything.
 #pragma once
