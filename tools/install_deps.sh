@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ g++-multilib cmake ninja-build git
+  build-essential g++ g++-multilib lib32asan8 lib32ubsan1 cmake ninja-build git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpng-dev libopencv-dev
