@@ -6,17 +6,17 @@
 //
 // The stages decide from the call's parameters and the image's header whether and how to run;
 // the operators they run are those of ChainOperators, for the library the front ends:
-// ZELK_ScaleCC, the colour-space conversion, ZELK_Lut (tone curve on YCbCr),
+// ZELK_ScaleCC, ZELK_ColorSpace (grey; YCbCr and back), ZELK_Lut (tone curve on YCbCr),
 // ZELK_Convolution (5 x 5 kernel anchored at its centre), ZELK_SmoothLUT (brightness and
 // contrast), ZELK_ErrorDiffusion (type 1), ZELK_ConvertGrayTo1bit, ZELK_ConstantColor (edge
-// erase), ZELK_Rotate90 and ZELK_MirrorY. While the colour-space conversion is not in the
-// library its two stages return null, so the chain stops there and the call fails (the sink is
-// never built) instead of writing an image that skipped them.
+// erase), ZELK_Rotate90 and ZELK_MirrorY.
 #include "chain_tables.h"
 #include "dib_pipeline.h"
 #include "dib_rows.h"
 #include "imageprocessing_chain.h"
 #include "ostrel_jobs.h"
+#include "zelk_colorspace.h"
+#include "zelk_colortype.h"
 #include "zelk_constantcolor.h"
 #include "zelk_convertgrayto1bit.h"
 #include "zelk_convolution.h"
@@ -24,6 +24,7 @@
 #include "zelk_errordiffusion.h"
 #include "zelk_header.h"
 #include "zelk_kernel.h"
+#include "zelk_lut.h"
 #include "zelk_lutdata.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
@@ -166,17 +167,6 @@ ZELK_Engine* libraryMirror(ZELK_Manager* manager, ZELK_Engine* image)
     return zelk::ZELK_MirrorY(manager).engine(image);
 }
 
-// Colour to grey needs the colour-space conversion, not in the library yet.
-ZELK_Engine* missingGrey(ZELK_Manager*, ZELK_Engine*)
-{
-    return nullptr;
-}
-// The tone curve goes through YCbCr, which needs the colour-space conversion.
-ZELK_Engine* missingTone(ZELK_Manager*, ZELK_Engine*, const unsigned char*)
-{
-    return nullptr;
-}
-
 // A 256-entry table per channel of the image, entries of the image's sample size, given the
 // first channels x 256 bytes of blocks (which holds TONE_BLOCKS blocks). Only 8-bit images
 // match the bytes; for others value() reports the mismatch.
@@ -189,6 +179,25 @@ bool imageTable(zelk::ZELK_LutData& table, const zelk::ZELK_Header& image,
     table.data_type = zelk::ZELK_DataType::u_integer;
     const std::uint32_t channels = image.channels < TONE_BLOCKS ? image.channels : TONE_BLOCKS;
     return table.value(blocks, std::size_t{channels} * TONE_BLOCK);
+}
+
+ZELK_Engine* libraryGrey(ZELK_Manager* manager, ZELK_Engine* image)
+{
+    return zelk::ZELK_ColorSpace(manager).engine(image, zelk::ZELK_ColorType_gray::instance());
+}
+
+// The curve on luma: the image in YCbCr, each channel through its block (a one-channel table
+// on every channel), then back to the image's colour type.
+ZELK_Engine* libraryTone(ZELK_Manager* manager, ZELK_Engine* image, const unsigned char* blocks)
+{
+    zelk::ZELK_LutData table(manager);
+    if (!imageTable(table, *image->header(), blocks))
+        return nullptr;
+    const zelk::ZELK_ColorType* colour = image->header()->color_type();
+    zelk::ZELK_ColorSpace space(manager);
+    ZELK_Engine* luma = space.engine(image, zelk::ZELK_ColorType_ycbcr::instance());
+    ZELK_Engine* curved = zelk::ZELK_Lut(manager).engine(luma, &table, nullptr);
+    return curved != nullptr ? space.engine(curved, colour) : nullptr;
 }
 
 // The 5 x 5 kernel anchored at its centre; the engine keeps its own copy of the coefficients.
@@ -242,8 +251,8 @@ ZELK_Engine* libraryRotate(ZELK_Manager* manager, ZELK_Engine* image, std::int32
 const ChainOperators& libraryChainOperators()
 {
     static const ChainOperators operators{libraryScale,
-                                          missingGrey,
-                                          missingTone,
+                                          libraryGrey,
+                                          libraryTone,
                                           libraryFilter,
                                           libraryBrightnessContrast,
                                           libraryErrorDiffusion,

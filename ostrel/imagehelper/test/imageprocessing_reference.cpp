@@ -8,10 +8,12 @@
 
 #include "chain_tables.h"
 #include "cimageprocessor.h"
+#include "zelk_colorspace.h"
 #include "zelk_colortype.h"
 #include "zelk_convolution.h"
 #include "zelk_errordiffusion.h"
 #include "zelk_kernel.h"
+#include "zelk_lut.h"
 #include "zelk_lutdata.h"
 #include "zelk_scalecc.h"
 #include "zelk_smoothlut.h"
@@ -235,6 +237,46 @@ bool toneAndFilter(TestImage& image, const ScanImageParams& p, const ReferenceCo
 }
 
 }  // namespace
+
+// ---- the colour-space stages --------------------------------------------------------------
+
+namespace {
+
+bool greyStage(TestImage& image)
+{
+    return throughLibrary(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+        return zelk::ZELK_ColorSpace(m).engine(in, zelk::ZELK_ColorType_gray::instance());
+    });
+}
+
+// The curve of each channel applied to the image in YCbCr, then back to its colour type; a
+// table of 256 entries per channel that only 8-bit samples match.
+bool toneStage(TestImage& image, const unsigned char* blocks)
+{
+    const zelk::ZELK_ColorType* colour = image.color_type;
+    const std::uint16_t bits = image.bits;
+    const std::uint16_t channels = image.channels;
+    return throughLibrary(image, [&](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+        zelk::ZELK_LutData table(m);
+        table.bits_per_sample = bits;
+        table.channels = channels;
+        table.entries = 256;
+        if (!table.value(blocks, std::size_t{channels} * 256))
+            return static_cast<zelk::ZELK_Engine*>(nullptr);
+        zelk::ZELK_ColorSpace space(m);
+        zelk::ZELK_Engine* luma = space.engine(in, zelk::ZELK_ColorType_ycbcr::instance());
+        zelk::ZELK_Engine* curved = zelk::ZELK_Lut(m).engine(luma, &table, nullptr);
+        return curved != nullptr ? space.engine(curved, colour) : nullptr;
+    });
+}
+
+}  // namespace
+
+const ReferenceColour& libraryColour()
+{
+    static const ReferenceColour colour{greyStage, toneStage};
+    return colour;
+}
 
 std::uint32_t referenceClass(std::uint32_t dpi)
 {

@@ -38,6 +38,8 @@ struct ReferenceColour {
     bool (*grey)(zelk_test::TestImage& image);
     bool (*tone)(zelk_test::TestImage& image, const unsigned char* blocks);
 };
+// Through ZELK_ColorSpace: colour to grey; the tone curve on luma through YCbCr and back.
+const ReferenceColour& libraryColour();
 
 // The expected result of ImageProcessing and the destination memory after the call: dst is the
 // destination memory before (at least the destination's stride x rows), changed only where

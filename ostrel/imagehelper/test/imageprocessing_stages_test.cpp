@@ -1,8 +1,8 @@
 // The library's post-processing chain over caller rows against the stage-by-stage reference
-// (imageprocessing_reference.h), with the colour-space stages (grey, tone curve) passed
-// through on both sides: every other stage is the library's own operator, run by the job on a
-// counted manager with the destination rows fenced, and the clock of the smooth tone curve
-// fixed so its dither is reproducible. Also the allocation-failure sweep through the job.
+// (imageprocessing_reference.h), in process so that the clock of the smooth tone curve can be
+// fixed and its dither is reproducible: run by the job on a counted manager with the
+// destination rows fenced, for every chain case (brightness and contrast included). Also the
+// allocation-failure sweep through the job for each table type.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,41 +34,6 @@ std::int64_t fixedClock()
     return 1234567;
 }
 
-ZELK_Engine* passImage(ZELK_Manager*, ZELK_Engine* image)
-{
-    return image;
-}
-ZELK_Engine* passTone(ZELK_Manager*, ZELK_Engine* image, const unsigned char*)
-{
-    return image;
-}
-bool keepImage(zelk_test::TestImage&)
-{
-    return true;
-}
-bool keepTone(zelk_test::TestImage&, const unsigned char*)
-{
-    return true;
-}
-const ostrel_test::ReferenceColour UNCHANGED{keepImage, keepTone};
-
-const ostrel::ChainOperators& withoutColour()
-{
-    static const ostrel::ChainOperators ops = [] {
-        ostrel::ChainOperators o = ostrel::libraryChainOperators();
-        o.grey = passImage;
-        o.tone = passTone;
-        return o;
-    }();
-    return ops;
-}
-
-ZELK_Engine* chainWithoutColour(ostrel::CImageProcessor& w, ZELK_Manager* m, ZELK_Engine* source,
-                                const ScanImageParams& p)
-{
-    return ostrel::runPostProcessingChain(w, m, source, p, withoutColour());
-}
-
 class ChainStages : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override { previous_ = platform::set_clock(fixedClock); }
@@ -83,13 +48,13 @@ TEST_P(ChainStages, GiveTheReferenceRows)
     const Case& c = GetParam();
     Call call(c);
     const ostrel_test::Expected want =
-        ostrel_test::expectedImageProcessing(call.p, call.rows(), UNCHANGED);
+        ostrel_test::expectedImageProcessing(call.p, call.rows(), ostrel_test::libraryColour());
     zelk_test::AllocationLedger ledger;
     std::int32_t result = -1;
     {
         zelk_test::BlockManager manager(ledger);
         ostrel::CImageProcessor wrapper;
-        result = ostrel::imageProcessingJob(manager, wrapper, call.p, chainWithoutColour);
+        result = ostrel::imageProcessingJob(manager, wrapper, call.p, ostrel::postProcessingChain);
     }
     EXPECT_EQ(ledger.live_count(), 0u) << c.name;
     EXPECT_EQ(result, want.result) << c.name;
@@ -113,8 +78,8 @@ TEST(ChainStagesMemory, EveryFailingAllocationFailsCleanly)
           Case{"grey", 8, 21, 13, 300, 8, 1, 21, 13, 1, 0, 0, 0, 180, 0, 0, 0, 0, 0, 1, 0},
           Case{"colour", 24, 21, 13, 300, 8, 3, 17, 15, 0, 2, 0, 0, 270, 0, 1, 0, 1, 0, 0, 1}}) {
         Call clean(c);
-        const ostrel_test::Expected want =
-            ostrel_test::expectedImageProcessing(clean.p, clean.rows(), UNCHANGED);
+        const ostrel_test::Expected want = ostrel_test::expectedImageProcessing(
+            clean.p, clean.rows(), ostrel_test::libraryColour());
         ASSERT_EQ(want.result, 1) << c.name;
         std::size_t failed = 0;
         for (std::size_t n = 1; n < 2000; ++n) {
@@ -126,7 +91,8 @@ TEST(ChainStagesMemory, EveryFailingAllocationFailsCleanly)
                 ledger.restart();
                 ledger.fail_at(n);
                 ostrel::CImageProcessor wrapper;
-                result = ostrel::imageProcessingJob(manager, wrapper, call.p, chainWithoutColour);
+                result = ostrel::imageProcessingJob(manager, wrapper, call.p,
+                                                    ostrel::postProcessingChain);
             }
             EXPECT_EQ(ledger.live_count(), 0u) << c.name << ", allocation " << n;
             EXPECT_EQ(Bytes(call.dst.begin(), call.dst.begin() + FENCE), Bytes(FENCE, GUARD));

@@ -109,13 +109,14 @@ TEST_F(JobTest, ImageProcessingFailsOnAWarning)
     EXPECT_TRUE(page.copied()) << "the rows are written; the status fails the call";
 }
 
-TEST_F(JobTest, ImageProcessingWithTheLibraryChainFailsCleanly)
+// The rows the library's chain gives are those of imageprocessing_stages_test.cpp.
+TEST_F(JobTest, ImageProcessingWithTheLibraryChainWritesTheRows)
 {
     ostrel::CImageProcessor wrapper;
     EXPECT_EQ(
         ostrel::imageProcessingJob(manager(), wrapper, page.params(), ostrel::postProcessingChain),
-        0);
-    EXPECT_TRUE(page.untouched());
+        1);
+    EXPECT_FALSE(page.untouched());
 }
 
 TEST_F(JobTest, ImageProcessingSelectsTheChainTablesOfTheCall)
