@@ -22,9 +22,14 @@
 
 #include <cstdint>
 
+#include "zelk_enginecreator.h"
 #include "zelk_extractbackgroundbyedgeareaengine.h"
+#include "zelk_kernel.h"
+#include "zelk_utility.h"
 
 namespace zelk {
+
+class ZELK_Engine;
 
 class ZELK_BynarizeByExtractObjectEdgeOption {
 public:
@@ -48,6 +53,29 @@ public:
     double upper_gain = 6.0;
     double lower_gain = 1.5;
     ZELK_ExtractBackgroundByEdgeAreaOption background_option;
+};
+
+class ZELK_BynarizeByExtractObjectEdge : public ZELK_EngineCreator, public ZELK_Utility {
+public:
+    explicit ZELK_BynarizeByExtractObjectEdge(ZELK_Manager* manager) : ZELK_Utility(manager) {}
+
+    // The last engine of the mask's pipeline; null when any stage fails (its report stands).
+    // The four background measurements have run when this returns.
+    virtual ZELK_Engine* engine(ZELK_Engine* input,
+                                const ZELK_BynarizeByExtractObjectEdgeOption* option);
+
+private:
+    struct Kernels;
+
+    // Steps 1 to 9 of one direction on its branch of the gray_reverse page: a 1-bit mask.
+    ZELK_Engine* direction_mask(ZELK_Engine* page, int direction, const Kernels& kernels,
+                                const ZELK_BynarizeByExtractObjectEdgeOption& option);
+    // The edge image of one direction, gray_reverse again, multiplied by the gain of its
+    // border level.
+    ZELK_Engine* amplified_edges(ZELK_Engine* page, const ZELK_Kernel<double>& edge,
+                                 const ZELK_BynarizeByExtractObjectEdgeOption& option);
+    // The four masks ORed, then closed by a 3 x 3 expand and shrink.
+    ZELK_Engine* combine(ZELK_Engine* const (&masks)[4]);
 };
 
 }  // namespace zelk

@@ -125,7 +125,7 @@ std::string straightened_mismatch(const DrawnObject& o, const std::vector<unsign
                std::to_string(o.object_height);
     if (image.size() != row_bytes(o, out_width) * out_height)
         return "bytes " + std::to_string(image.size()) + " for " + size;
-    constexpr std::int64_t R = 2;       // how far a sample may have moved
+    constexpr std::int64_t R = 2;      // how far a sample may have moved
     constexpr std::uint32_t EDGE = 3;  // border left out: the box is only known to a pixel
     for (std::uint32_t j = EDGE; j + EDGE < out_height; ++j)
         for (std::uint32_t i = EDGE; i + EDGE < out_width; ++i)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "zelk_bytecount.h"
+#include "zelk_checkinput.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr std::uint32_t ANALYSIS_VERSION = 0x01040000u;
 
 constexpr const char* FILE_NAME = "zelk_expantionbyweightpatternfilterengine";
-
-bool is_8bit_raw(const ZELK_Header& header)
-{
-    return header.bits_per_sample == 8 && header.channels == 1 &&
-           header.data_type() == ZELK_DataType::u_integer &&
-           ZELK_EncodeType::is_raw(header.encode_type()) && header.palette.is_empty();
-}
 
 // A kernel the engine can work with: present, a valid window, coefficients.
 bool is_usable(const ZELK_Kernel<unsigned int>* kernel)
@@ -118,7 +112,7 @@ bool ZELK_ExpansionByWeightPatternFilterEngine::initiate(const ZELK_Header* head
     }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
-    if (!is_8bit_raw(*header)) {
+    if (!check_8bit_raw_input(header)) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, FILE_NAME, 129});
         return false;
     }

@@ -67,19 +67,6 @@ TestImage mask_image(std::uint32_t w, std::uint32_t h, std::uint32_t seed, unsig
     return image;
 }
 
-std::string first_difference(const std::vector<unsigned char>& got,
-                             const std::vector<unsigned char>& want, std::uint32_t width)
-{
-    if (got.size() != want.size())
-        return "size " + std::to_string(got.size()) + " instead of " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (got[i] != want[i])
-            return "first difference at (" + std::to_string(i % width) + ", " +
-                   std::to_string(i / width) + "): " + std::to_string(got[i]) + " instead of " +
-                   std::to_string(want[i]);
-    return "";
-}
-
 void expect_reference(const TestImage& image, unsigned int threshold, const Shape& pattern,
                       const Shape& expansion, const std::string& what)
 {
@@ -88,8 +75,9 @@ void expect_reference(const TestImage& image, unsigned int threshold, const Shap
     EXPECT_EQ(r.width, image.width);
     EXPECT_EQ(r.height, image.height);
     EXPECT_EQ(r.leaked, 0u) << what;
-    EXPECT_EQ(
-        first_difference(r.bytes, reference(image, threshold, pattern, expansion), image.width), "")
+    EXPECT_EQ(zelk_test::pixel_difference(r.bytes, reference(image, threshold, pattern, expansion),
+                                          image.width),
+              "")
         << what << ", " << image.width << " x " << image.height << ", threshold " << threshold;
 }
 
