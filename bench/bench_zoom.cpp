@@ -1,7 +1,8 @@
 // ImageZoomed beside OpenCV's cubic resize (one thread) on A4 pages at 300 dpi, 2480 x 3508, in
-// 8-bit grey and 24-bit colour, scaled by 2 and by 0.5. Prints the time of both, their ratio
-// (OpenCV's time / ImageZoomed's: 1.0 or more means at least as fast) and the library's peak heap
-// beyond the caller's buffers, measured on the same job over counted memory.
+// 8-bit grey and 24-bit colour, and 16-bit grey and 48-bit colour, scaled by 2 and by 0.5. Prints
+// the time of both, their ratio (OpenCV's time / ImageZoomed's: 1.0 or more means at least as fast)
+// and the library's peak heap beyond the caller's buffers, measured on the same job over counted
+// memory.
 #include <benchmark/benchmark.h>
 
 #include "bench_reporter.h"
@@ -29,13 +30,16 @@ struct Case {
     const char* name;
     int channels;
     double factor;
+    int bits = 8;  // per sample
 };
-const Case CASES[] = {
-    {"grey_x2", 1, 2.0}, {"grey_x0.5", 1, 0.5}, {"colour_x2", 3, 2.0}, {"colour_x0.5", 3, 0.5}};
+const Case CASES[] = {{"grey_x2", 1, 2.0},         {"grey_x0.5", 1, 0.5},
+                      {"colour_x2", 3, 2.0},       {"colour_x0.5", 3, 0.5},
+                      {"grey16_x2", 1, 2.0, 16},   {"grey16_x0.5", 1, 0.5, 16},
+                      {"colour16_x2", 3, 2.0, 16}, {"colour16_x0.5", 3, 0.5, 16}};
 
-int stride_of(int channels, int width)
+int stride_of(const Case& c, int width)
 {
-    return (channels * width + 3) / 4 * 4;
+    return (c.channels * c.bits / 8 * width + 3) / 4 * 4;
 }
 
 struct Pages {
@@ -50,13 +54,21 @@ struct Pages {
         const int out_w = static_cast<int>(WIDTH * c.factor);
         const int out_h = static_cast<int>(HEIGHT * c.factor);
         // Smooth content with some noise, as a scan has.
-        src.resize(static_cast<std::size_t>(stride_of(c.channels, WIDTH)) * HEIGHT);
+        src.resize(static_cast<std::size_t>(stride_of(c, WIDTH)) * HEIGHT);
         const auto noise = zelk_test::noise_bytes(src.size(), 17);
-        for (std::size_t i = 0; i < src.size(); ++i)
-            src[i] = static_cast<unsigned char>((i % 977) / 4 + noise[i] % 16);
-        dst.resize(static_cast<std::size_t>(stride_of(c.channels, out_w)) * out_h);
+        if (c.bits == 16) {
+            for (std::size_t i = 0; i + 1 < src.size(); i += 2) {
+                const unsigned v = ((i / 2) % 977) * 64 + noise[i] % 1024;
+                src[i] = static_cast<unsigned char>(v);
+                src[i + 1] = static_cast<unsigned char>(v >> 8);
+            }
+        } else {
+            for (std::size_t i = 0; i < src.size(); ++i)
+                src[i] = static_cast<unsigned char>((i % 977) / 4 + noise[i] % 16);
+        }
+        dst.resize(static_cast<std::size_t>(stride_of(c, out_w)) * out_h);
         params.srcData = src.data();
-        params.srcBitsPerSample = 8;
+        params.srcBitsPerSample = c.bits;
         params.srcSamplesPerPixel = c.channels;
         params.srcWidth = WIDTH;
         params.srcHeight = HEIGHT;
@@ -64,8 +76,8 @@ struct Pages {
         params.dstWidth = out_w;
         params.dstHeight = out_h;
         params.sourceBgr = 1;
-        cv_src = cv::Mat(HEIGHT, WIDTH, CV_8UC(c.channels), src.data(),
-                         static_cast<std::size_t>(stride_of(c.channels, WIDTH)));
+        cv_src = cv::Mat(HEIGHT, WIDTH, c.bits == 16 ? CV_16UC(c.channels) : CV_8UC(c.channels),
+                         src.data(), static_cast<std::size_t>(stride_of(c, WIDTH)));
     }
 };
 

@@ -164,6 +164,17 @@ template <class T> __m128i widen32_hi(__m128i v)
         return _mm_unpackhi_epi16(v, _mm_setzero_si128());
 }
 
+// Two double sums stored as the low two 32-bit lanes: the half-shifted sum (by its sign)
+// clamped to [smallest, largest], then truncated.
+__m128i store_double(__m128d sum, __m128d smallest, __m128d largest)
+{
+    const __m128d up = _mm_cmpge_pd(sum, _mm_setzero_pd());
+    const __m128d half =
+        _mm_or_pd(_mm_and_pd(up, _mm_set1_pd(0.5)), _mm_andnot_pd(up, _mm_set1_pd(-0.5)));
+    const __m128d v = _mm_add_pd(sum, half);
+    return _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(v, largest), smallest));
+}
+
 // Two double height sums, in the scalar order, stored: the half-shifted sum clamped, truncated.
 struct DoubleHeight {
     __m128d w0, w2, w3, smallest, largest;
@@ -175,11 +186,7 @@ struct DoubleHeight {
         __m128d sum = _mm_add_pd(p1, _mm_mul_pd(w0, _mm_sub_pd(_mm_cvtepi32_pd(q0), p1)));
         sum = _mm_add_pd(sum, _mm_mul_pd(w2, _mm_sub_pd(_mm_cvtepi32_pd(q2), p1)));
         sum = _mm_add_pd(sum, _mm_mul_pd(w3, _mm_sub_pd(_mm_cvtepi32_pd(q3), p1)));
-        const __m128d up = _mm_cmpge_pd(sum, _mm_setzero_pd());
-        const __m128d half =
-            _mm_or_pd(_mm_and_pd(up, _mm_set1_pd(0.5)), _mm_andnot_pd(up, _mm_set1_pd(-0.5)));
-        const __m128d v = _mm_add_pd(sum, half);
-        return _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(v, largest), smallest));
+        return store_double(sum, smallest, largest);
     }
 
     // Four lanes of each line: both pairs, the upper one moved down first.
@@ -288,7 +295,8 @@ void store_4_bytes(void* to, __m128i v)
 
 // Columns [0, result) whose reads of `reach` samples from their offset stay within readable
 // (offsets never decrease along the table).
-std::uint32_t readable_columns(const ZELK_CubicTap<ZELK_Q12>* taps, std::uint32_t out_width,
+template <class W>
+std::uint32_t readable_columns(const ZELK_CubicTap<W>* taps, std::uint32_t out_width,
                                std::uint32_t readable, std::uint32_t reach)
 {
     if (readable < reach)
@@ -347,6 +355,111 @@ std::uint32_t width_vector(const T* padded, std::uint32_t readable,
     return i;
 }
 
+// Whether all four double weights of a tap are at most 1024 in magnitude (false for NaN).
+bool small_weights(__m128d w01, __m128d w23)
+{
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d limit = _mm_set1_pd(1024.0);
+    const __m128d ok = _mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(sign, w01), limit),
+                                  _mm_cmple_pd(_mm_andnot_pd(sign, w23), limit));
+    return _mm_movemask_pd(ok) == 3;
+}
+
+// Four consecutive 16-bit samples as doubles: lanes 0, 1 in lo and 2, 3 in hi.
+template <class T> void load4_double(const T* p, __m128d& lo, __m128d& hi)
+{
+    const __m128i q = widen32_lo<T>(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    lo = _mm_cvtepi32_pd(q);
+    hi = _mm_cvtepi32_pd(_mm_shuffle_epi32(q, 0xEE));
+}
+
+// 1 channel: the sums of columns a and b (lanes 0 and 1), each p0 w0 + p1 w1 + p2 w2 + p3 w3
+// from the left, the products transposed so that every lane adds in that order.
+template <class T>
+__m128d column_pair_sum(const T* padded, const ZELK_CubicTap<double>& a,
+                        const ZELK_CubicTap<double>& b)
+{
+    __m128d pa01, pa23, pb01, pb23;
+    load4_double(padded + a.offset, pa01, pa23);
+    load4_double(padded + b.offset, pb01, pb23);
+    const __m128d ma01 = _mm_mul_pd(pa01, _mm_loadu_pd(a.w));
+    const __m128d ma23 = _mm_mul_pd(pa23, _mm_loadu_pd(a.w + 2));
+    const __m128d mb01 = _mm_mul_pd(pb01, _mm_loadu_pd(b.w));
+    const __m128d mb23 = _mm_mul_pd(pb23, _mm_loadu_pd(b.w + 2));
+    __m128d sum = _mm_add_pd(_mm_unpacklo_pd(ma01, mb01), _mm_unpackhi_pd(ma01, mb01));
+    sum = _mm_add_pd(sum, _mm_unpacklo_pd(ma23, mb23));
+    return _mm_add_pd(sum, _mm_unpackhi_pd(ma23, mb23));
+}
+
+// 3 or 4 channels: the sums of channels 0 to 3 of one column (four samples read per tap).
+template <class T>
+__m128i pixel_double_sums(const T* p, std::uint32_t channels, const double (&w)[4],
+                          __m128d smallest, __m128d largest)
+{
+    __m128d lo, hi;
+    load4_double(p, lo, hi);
+    __m128d w_k = _mm_set1_pd(w[0]);
+    __m128d sum_lo = _mm_mul_pd(lo, w_k);
+    __m128d sum_hi = _mm_mul_pd(hi, w_k);
+    for (unsigned k = 1; k < 4; ++k) {
+        load4_double(p + k * channels, lo, hi);
+        w_k = _mm_set1_pd(w[k]);
+        sum_lo = _mm_add_pd(sum_lo, _mm_mul_pd(lo, w_k));
+        sum_hi = _mm_add_pd(sum_hi, _mm_mul_pd(hi, w_k));
+    }
+    return _mm_unpacklo_epi64(store_double(sum_lo, smallest, largest),
+                              store_double(sum_hi, smallest, largest));
+}
+
+bool small_tap(const ZELK_CubicTap<double>& tap)
+{
+    return small_weights(_mm_loadu_pd(tap.w), _mm_loadu_pd(tap.w + 2));
+}
+
+// 16-bit samples with double weights. Columns stop at the first tap with a weight the store's
+// proof does not cover (the scalar row does the rest).
+template <class T>
+std::uint32_t width_vector_double(const T* padded, std::uint32_t readable,
+                                  const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
+                                  std::uint32_t channels, const ZELK_CubicLimits<T>& limits, T* out)
+{
+    if (!matches_type(limits) || (channels != 1 && channels != 3 && channels != 4))
+        return 0;
+    const __m128d smallest = _mm_set1_pd(static_cast<double>(limits.smallest));
+    const __m128d largest = _mm_set1_pd(static_cast<double>(limits.largest));
+    std::uint32_t i = 0;
+    if (channels == 1) {
+        const std::uint32_t m = readable_columns(taps, out_width, readable, 4);
+        for (; m - i >= 4; i += 4) {
+            if (!small_tap(taps[i]) || !small_tap(taps[i + 1]) || !small_tap(taps[i + 2]) ||
+                !small_tap(taps[i + 3]))
+                break;
+            const __m128i lo =
+                store_double(column_pair_sum(padded, taps[i], taps[i + 1]), smallest, largest);
+            const __m128i hi =
+                store_double(column_pair_sum(padded, taps[i + 2], taps[i + 3]), smallest, largest);
+            const __m128i v = _mm_unpacklo_epi64(lo, hi);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), narrow_16<T>(v, v));
+        }
+        return i;
+    }
+    const std::uint32_t m = readable_columns(taps, out_width, readable, 3 * channels + 4);
+    for (; i < m && small_tap(taps[i]); ++i) {
+        const __m128i v =
+            pixel_double_sums(padded + taps[i].offset, channels, taps[i].w, smallest, largest);
+        const __m128i samples = narrow_16<T>(v, v);
+        T* to = out + std::size_t{i} * channels;
+        if (channels == 4) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), samples);
+        } else {
+            const int first_two = _mm_cvtsi128_si32(samples);
+            std::memcpy(to, &first_two, 4);
+            to[2] = static_cast<T>(_mm_extract_epi16(samples, 2));
+        }
+    }
+    return i;
+}
+
 }  // namespace
 
 std::uint32_t width_row(const unsigned char* padded, std::uint32_t readable,
@@ -363,6 +476,21 @@ std::uint32_t width_row(const char* padded, std::uint32_t readable,
                         const ZELK_CubicLimits<char>& limits, char* out)
 {
     return width_vector(padded, readable, taps, narrow, out_width, channels, limits, out);
+}
+
+std::uint32_t width_row(const unsigned short* padded, std::uint32_t readable,
+                        const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
+                        std::uint32_t channels, const ZELK_CubicLimits<unsigned short>& limits,
+                        unsigned short* out)
+{
+    return width_vector_double(padded, readable, taps, out_width, channels, limits, out);
+}
+
+std::uint32_t width_row(const short* padded, std::uint32_t readable,
+                        const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
+                        std::uint32_t channels, const ZELK_CubicLimits<short>& limits, short* out)
+{
+    return width_vector_double(padded, readable, taps, out_width, channels, limits, out);
 }
 
 std::uint32_t height_row(const unsigned char* l0, const unsigned char* l1, const unsigned char* l2,
@@ -406,6 +534,19 @@ std::uint32_t width_row(const unsigned char*, std::uint32_t, const ZELK_CubicTap
 std::uint32_t width_row(const char*, std::uint32_t, const ZELK_CubicTap<ZELK_Q12>*,
                         const std::int16_t*, std::uint32_t, std::uint32_t,
                         const ZELK_CubicLimits<char>&, char*)
+{
+    return 0;
+}
+
+std::uint32_t width_row(const unsigned short*, std::uint32_t, const ZELK_CubicTap<double>*,
+                        std::uint32_t, std::uint32_t, const ZELK_CubicLimits<unsigned short>&,
+                        unsigned short*)
+{
+    return 0;
+}
+
+std::uint32_t width_row(const short*, std::uint32_t, const ZELK_CubicTap<double>*, std::uint32_t,
+                        std::uint32_t, const ZELK_CubicLimits<short>&, short*)
 {
     return 0;
 }

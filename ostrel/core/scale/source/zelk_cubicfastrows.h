@@ -1,5 +1,5 @@
 // The cubic-convolution rows the engines run: the same results as the rows of zelk_cubicrows.h,
-// byte for byte, with the 8-bit Q12 work and the 16-bit height pass done in SSE2 vectors.
+// byte for byte, with the 8-bit Q12 work and the 16-bit double work done in SSE2 vectors.
 //
 //   cubic_narrow_weights      the width taps' Q12 weights as 16-bit integers, four per column
 //   cubic_width_row_fast      cubic_width_row, vectorised for 1, 3 and 4 channels
@@ -13,18 +13,21 @@
 // arithmetic, clamped to [smallest, largest] (for unsigned data smallest is 0, which also gives
 // the 0 of a negative sum); for a negative sum -((2048 - sum) >> 12) = (sum + 2047) >> 12.
 //
-// 16-bit samples with double weights (the default for 16 bits) take the vector height row: two
+// 16-bit samples with double weights (the default for 16 bits) take the vector rows: two
 // doubles per vector, each sum formed in the scalar row's order by the same IEEE operations
 // (no contraction), so the sums are the scalar ones. Their store, trunc(sum + 0.5) or
 // trunc(sum - 0.5) by the sign of the sum, clamped, equals truncating the half-shifted sum
 // clamped to [smallest, largest] while the sums stay inside 32 bits; weights of at most 1024 in
-// magnitude keep them there (|sum| < 2^29), any other line is left to the scalar row.
+// magnitude keep them there (|sum| < 2^29); any other line (height) or column from the first
+// such tap on (width) is left to the scalar row. The width row pairs two columns (1 channel) or
+// takes channels 0 to 3 of one column (3 and 4 channels), each lane adding p0 w0 + p1 w1 +
+// p2 w2 + p3 w3 from the left as the scalar row does.
 //
-// The vector width row reads whole 16-byte groups from the padded line: 3-channel columns read
-// up to 4 samples past their last tap, so it is told how many samples of the padded line may be
-// read and leaves columns beyond that, and every column it cannot do, to the scalar row. Other
-// sample types, double weights, other channel counts and a build without SSE2 run the scalar
-// rows unchanged.
+// The vector width rows read whole groups from the padded line: 3-channel columns read up to 4
+// samples past their last tap, so they are told how many samples of the padded line may be read
+// and leave columns beyond that, and every column they cannot do, to the scalar row. 8-bit
+// samples with double weights, 16-bit samples with Q12 weights, other channel counts and a build
+// without SSE2 run the scalar rows unchanged.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,10 @@ namespace zelk {
 // The types the vector width row handles: 8-bit samples with Q12 weights.
 template <class T, class W>
 inline constexpr bool cubic_vector_width = sizeof(T) == 1 && std::is_same_v<W, ZELK_Q12>;
+
+// The types the vector width row handles without narrowed weights: 16-bit samples, double weights.
+template <class T, class W>
+inline constexpr bool cubic_vector_width_double = sizeof(T) == 2 && std::is_same_v<W, double>;
 
 // The types the vector height row handles: those, and 16-bit samples with double weights.
 template <class T, class W>
@@ -62,6 +69,13 @@ std::uint32_t width_row(const char* padded, std::uint32_t readable,
                         const ZELK_CubicTap<ZELK_Q12>* taps, const std::int16_t* narrow,
                         std::uint32_t out_width, std::uint32_t channels,
                         const ZELK_CubicLimits<char>& limits, char* out);
+std::uint32_t width_row(const unsigned short* padded, std::uint32_t readable,
+                        const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
+                        std::uint32_t channels, const ZELK_CubicLimits<unsigned short>& limits,
+                        unsigned short* out);
+std::uint32_t width_row(const short* padded, std::uint32_t readable,
+                        const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
+                        std::uint32_t channels, const ZELK_CubicLimits<short>& limits, short* out);
 std::uint32_t height_row(const unsigned char* l0, const unsigned char* l1, const unsigned char* l2,
                          const unsigned char* l3, std::uint32_t count, const std::int32_t (&w)[4],
                          const ZELK_CubicLimits<unsigned char>& limits, unsigned char* out);
@@ -88,6 +102,8 @@ void cubic_width_row_fast(const T* padded, std::uint32_t readable, const ZELK_Cu
     if constexpr (cubic_vector_width<T, W>)
         done = cubic_vector::width_row(padded, readable, taps, narrow, out_width, channels, limits,
                                        out);
+    else if constexpr (cubic_vector_width_double<T, W>)
+        done = cubic_vector::width_row(padded, readable, taps, out_width, channels, limits, out);
     cubic_width_row<T, W>(padded, taps + done, out_width - done, channels, limits,
                           out + std::size_t{done} * channels);
 }

@@ -75,28 +75,34 @@ template <class T> std::string type_name()
 }
 
 // One width row both ways. The padded line has `slack` readable samples after it (the engine
-// gives CUBIC_PADDED_SLACK; 0 makes the vector row stop short of the last columns).
+// gives CUBIC_PADDED_SLACK; 0 makes the vector row stop short of the last columns). The padded
+// line and the output start `shift` samples into their vectors (unaligned), and guard samples
+// after the output must stay untouched.
 template <class T, class W>
 std::string compare_width_row(const std::vector<T>& in, std::uint32_t width, std::uint32_t channels,
                               const std::vector<ZELK_CubicTap<W>>& taps,
-                              const zelk::ZELK_CubicLimits<T>& limits, std::uint32_t slack)
+                              const zelk::ZELK_CubicLimits<T>& limits, std::uint32_t slack,
+                              std::uint32_t shift = 0)
 {
+    constexpr std::size_t GUARD = 16;
     const auto out_width = static_cast<std::uint32_t>(taps.size());
     std::uint32_t samples = 0;
     EXPECT_TRUE(zelk::cubic_padded_samples(width, channels, samples));
-    std::vector<T> padded(samples + slack);
-    zelk::cubic_pad_line(in.data(), width, channels, padded.data());
+    std::vector<T> padded(shift + samples + slack);
+    zelk::cubic_pad_line(in.data(), width, channels, padded.data() + shift);
     std::vector<std::int16_t> narrow(4 * std::size_t{out_width});
     const std::int16_t* narrow_or_null = nullptr;
     if constexpr (std::is_same_v<W, ZELK_Q12>)
         if (zelk::cubic_narrow_weights(taps.data(), out_width, narrow.data()))
             narrow_or_null = narrow.data();
-    std::vector<T> want(std::size_t{out_width} * channels);
-    std::vector<T> got(want.size());
-    zelk::cubic_width_row<T, W>(padded.data(), taps.data(), out_width, channels, limits,
-                                want.data());
-    zelk::cubic_width_row_fast<T, W>(padded.data(), samples + slack, taps.data(), narrow_or_null,
-                                     out_width, channels, limits, got.data());
+    const std::size_t count = std::size_t{out_width} * channels;
+    std::vector<T> want(shift + count + GUARD, static_cast<T>(0x5A));
+    std::vector<T> got(want);
+    zelk::cubic_width_row<T, W>(padded.data() + shift, taps.data(), out_width, channels, limits,
+                                want.data() + shift);
+    zelk::cubic_width_row_fast<T, W>(padded.data() + shift, samples + slack, taps.data(),
+                                     narrow_or_null, out_width, channels, limits,
+                                     got.data() + shift);
     return first_difference(got, want);
 }
 
@@ -131,7 +137,7 @@ TYPED_TEST(CubicFastRows, WidthRowMatchesScalarRow)
                         zelk::build_cubic_taps<W>(width, out_width, channels, a, taps.data());
                         for (const std::uint32_t slack : {zelk::CUBIC_PADDED_SLACK, 0u})
                             ASSERT_EQ((compare_width_row<T, W>(in, width, channels, taps,
-                                                               full_limits<T>(), slack)),
+                                                               full_limits<T>(), slack, width % 3)),
                                       "")
                                 << type_name<T>() << ", " << width << " -> " << out_width << " x "
                                 << channels << " channels, " << name_of(kind) << ", a " << a
@@ -141,34 +147,50 @@ TYPED_TEST(CubicFastRows, WidthRowMatchesScalarRow)
 
 // Arbitrary Q12 weights: at the 16-bit limits on extreme samples (the largest sums the vector
 // row can meet), and one weight past them (the whole table goes to the scalar row, which wraps
-// in 32 bits for 16-bit samples).
+// in 32 bits for 16-bit samples). Arbitrary double weights: at the magnitude of 1024 (the vector
+// rows' limit), and one tap past it, infinite or NaN (the columns from that tap on go to the
+// scalar row).
+template <class W> struct ArbitraryWeights;
+template <> struct ArbitraryWeights<ZELK_Q12> {
+    static constexpr std::int32_t pool[] = {-32768, 32767, -32767, 4096, 0, -1, 1, 12345, -20000};
+    static constexpr std::int32_t beyond[] = {0, 32768, -32769, 1 << 20, -(1 << 22)};
+};
+template <> struct ArbitraryWeights<double> {
+    static constexpr double pool[] = {-1024.0, 1024.0,    -1023.75, 1.0, 0.0,
+                                      -0.0,    1.0 / 3.0, 0.7071,   -2.5};
+    static constexpr double beyond[] = {0.0,
+                                        1024.5,
+                                        -3e5,
+                                        1e300,
+                                        std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<double>::quiet_NaN()};
+};
+
 TYPED_TEST(CubicFastRows, WidthRowWithArbitraryWeights)
 {
     using T = typename TypeParam::Sample;
     using W = typename TypeParam::Weight;
-    if constexpr (std::is_same_v<W, ZELK_Q12>) {
-        const std::int32_t pool[] = {-32768, 32767, -32767, 4096, 0, -1, 1, 12345, -20000};
-        for (const std::int32_t beyond : {0, 32768, -32769, 1 << 20, -(1 << 22)})
-            for (std::uint32_t channels : {1u, 3u, 4u})
-                for (const Content kind : CONTENTS) {
-                    const std::uint32_t width = 53;
-                    const std::uint32_t out_width = 67;
-                    std::vector<ZELK_CubicTap<W>> taps(out_width);
-                    zelk::build_cubic_taps<W>(width, out_width, channels, -1.0, taps.data());
-                    const auto pick = zelk_test::noise<unsigned char>(4 * out_width, channels);
-                    for (std::uint32_t i = 0; i < out_width; ++i)
-                        for (unsigned k = 0; k < 4; ++k)
-                            taps[i].w[k] = pool[pick[4 * i + k] % 9];
-                    if (beyond != 0)
-                        taps[out_width / 2].w[1] = beyond;
-                    const auto in = content<T>(kind, std::size_t{width} * channels, 7 + channels);
-                    EXPECT_EQ((compare_width_row<T, W>(in, width, channels, taps, full_limits<T>(),
-                                                       zelk::CUBIC_PADDED_SLACK)),
-                              "")
-                        << type_name<T>() << " x " << channels << " channels, " << name_of(kind)
-                        << ", weight past 16 bits " << beyond;
-                }
-    }
+    using Set = ArbitraryWeights<W>;
+    for (const zelk::ZELK_CubicRaw<W> beyond : Set::beyond)
+        for (std::uint32_t channels : {1u, 3u, 4u})
+            for (const Content kind : CONTENTS) {
+                const std::uint32_t width = 53;
+                const std::uint32_t out_width = 67;
+                std::vector<ZELK_CubicTap<W>> taps(out_width);
+                zelk::build_cubic_taps<W>(width, out_width, channels, -1.0, taps.data());
+                const auto pick = zelk_test::noise<unsigned char>(4 * out_width, channels);
+                for (std::uint32_t i = 0; i < out_width; ++i)
+                    for (unsigned k = 0; k < 4; ++k)
+                        taps[i].w[k] = Set::pool[pick[4 * i + k] % 9];
+                if (beyond != zelk::ZELK_CubicRaw<W>{0})
+                    taps[out_width / 2].w[1] = beyond;
+                const auto in = content<T>(kind, std::size_t{width} * channels, 7 + channels);
+                EXPECT_EQ((compare_width_row<T, W>(in, width, channels, taps, full_limits<T>(),
+                                                   zelk::CUBIC_PADDED_SLACK)),
+                          "")
+                    << type_name<T>() << " x " << channels << " channels, " << name_of(kind)
+                    << ", weight past the vector limit " << beyond;
+            }
 }
 
 // Limits narrowed by significant bits clamp below the type's own range.
