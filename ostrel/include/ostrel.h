@@ -10,6 +10,7 @@
 #ifndef OSTREL_H
 #define OSTREL_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(__i386__)
@@ -23,6 +24,9 @@
 #else
 #define OSTREL_API
 #endif
+
+/* The task allocator lives in a library of its own (ostrel_taskmemory), always visible. */
+#define OSTREL_PLATFORM_API __attribute__((visibility("default")))
 
 #ifdef __cplusplus
 #define OSTREL_STATIC_ASSERT static_assert
@@ -110,6 +114,11 @@ OSTREL_API int32_t OSTREL_CALL ImageClip(const void* src, int32_t width, int32_t
                                          int32_t bitsPerSample, int32_t samplesPerPixel, void* dst,
                                          int32_t x, int32_t y, int32_t clipWidth,
                                          int32_t clipHeight);
+/* The COM task allocator (not an export of this library): Segmentation's array comes from
+ * CoTaskMemAlloc and goes back through CoTaskMemFree. Blocks are plain C-heap blocks. */
+OSTREL_PLATFORM_API void* OSTREL_CALL CoTaskMemAlloc(size_t bytes);
+OSTREL_PLATFORM_API void OSTREL_CALL CoTaskMemFree(void* block);
+
 /* 10: decodes a "mash" stream into unpadded rows; OSTREL_S_OK or OSTREL_E_FAIL. */
 OSTREL_API int32_t OSTREL_CALL Decode(const void* src, void* dst, uint32_t srcBytes);
 

@@ -5,6 +5,7 @@
 // while that operator is not part of the library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "cimageclip.h"
@@ -107,7 +108,12 @@ using SegmentationStage = bool (*)(zelk::ZELK_Manager* manager, zelk::ZELK_Engin
                                    std::int32_t* count, ScanRegion** regions);
 bool segmentationStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source, std::int32_t* count,
                        ScanRegion** regions);
-// OSTREL_E_FAIL when no source or no filter could be built, else OSTREL_S_OK.
+// The task memory for n regions: *regions receives it and *count n; without memory (or with
+// n 0, or a count or size that leaves 32 bits) both stay 0 / null. Answers *regions.
+ScanRegion* allocateRegions(std::size_t n, std::int32_t* count, ScanRegion** regions);
+// OSTREL_E_FAIL when no source or no filter could be built, when count or regions is null, or
+// when the analysis threw (then *count is 0 and an array already handed out is freed), else
+// OSTREL_S_OK.
 std::int32_t segmentationJob(zelk::ZELK_Manager& manager, CSegmentation& wrapper,
                              const DibSource& source, std::int32_t* count, ScanRegion** regions,
                              SegmentationStage analyse);
