@@ -4,10 +4,10 @@
 //
 // The source rows are exactly height x stride bytes of the row table, filled from the input;
 // a source whose rows leave the table is given as zero bytes (it must not be read), one too
-// large to hold as null. The destination is exactly the rows of the image the export writes,
-// worked out here from the export's own rules (the scaled size, the clipped window, the chain's
-// channel, depth and rotation changes), every byte the marker; a destination that would leave
-// 32 bits is given as zero bytes and the call must fail. After the call:
+// large to hold or run as null. The destination is exactly the rows of the image the export
+// writes, worked out here from the export's own rules (the scaled size, the clipped window, the
+// chain's channel, depth and rotation changes), every byte the marker; a destination that would
+// leave 32 bits is given as zero bytes and the call must fail. After the call:
 //   - a failure result leaves every destination byte as it was;
 //   - a success writes only the bytes used per row: the bytes between rows keep the marker;
 //   - ImageZoomed's count is the stride times the height of the image it wrote;
@@ -32,6 +32,11 @@ using ostrel_test::ExportFuzzCase;
 
 constexpr std::uint64_t SOURCE_CAP = 1u << 20;
 constexpr std::uint64_t DESTINATION_CAP = 8u << 20;
+// Images of more lines or pixels than these are not run: a million one-pixel lines, or a 3000 x
+// 3000 page, through the chain take longer than the fuzzer's timeout under its instrumentation,
+// and find nothing a smaller image does not.
+constexpr std::uint64_t LINE_CAP = 1u << 14;
+constexpr std::uint64_t PIXEL_CAP = 1u << 20;
 
 void require(bool condition)
 {
@@ -63,6 +68,10 @@ struct Geometry {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool layout() const { return ostrel::dibSampleLayout(bitsPerPixel).bitsPerSample != 0; }
+    bool runnable() const
+    {
+        return height <= LINE_CAP && std::uint64_t{width} * height <= PIXEL_CAP;
+    }
     std::uint64_t rowBytes() const { return ostrel::dibRowBytes64(bitsPerPixel, width); }
     std::uint64_t stride() const { return ostrel::dibStride64(bitsPerPixel, width); }
     std::uint64_t bytes() const { return stride() * height; }
@@ -86,7 +95,7 @@ Source makeSource(const ExportFuzzCase& c)
     const std::uint64_t bytes = s.geometry.bytes();
     if (!s.geometry.layout()) {
         s.rows = std::make_unique<Rows>(0);
-    } else if (bytes <= SOURCE_CAP) {
+    } else if (bytes <= SOURCE_CAP && s.geometry.runnable()) {
         s.rows = std::make_unique<Rows>(static_cast<std::size_t>(bytes));
         s.valid = s.geometry.width != 0 && s.geometry.height != 0;
     }
@@ -98,14 +107,14 @@ Source makeSource(const ExportFuzzCase& c)
     return s;
 }
 
-// The destination for an output of geometry out: null when it cannot be held here (the run is
-// skipped), zero bytes when its rows leave 32 bits.
+// The destination for an output of geometry out: null when it cannot be held or run here (the
+// run is skipped), zero bytes when its rows leave 32 bits.
 std::unique_ptr<Rows> makeDestination(const Geometry& out, std::uint8_t marker)
 {
     const std::uint64_t bytes = out.layout() ? out.bytes() : 0;
     if (bytes > 0xFFFFFFFFu)
         return std::make_unique<Rows>(0);
-    if (bytes > DESTINATION_CAP)
+    if (bytes > DESTINATION_CAP || !out.runnable())
         return nullptr;
     auto rows = std::make_unique<Rows>(static_cast<std::size_t>(bytes));
     std::memset(rows->data(), marker, rows->size());
