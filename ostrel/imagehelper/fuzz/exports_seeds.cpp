@@ -164,6 +164,28 @@ void deskewSeeds(Seeds& seeds)
     }
 }
 
+// A grey page 240 pixels wide and 3000 high (the edge dimension) on which a light platen
+// carries a dark card turned a little every 160 lines: large enough to be analysed, with
+// objects to find. The target writes pattern[i % n] ^ i into byte i, so a pattern of a whole
+// number of 256-byte steps is the tile with that XOR undone.
+ExportFuzzCase pageWithObjects()
+{
+    constexpr int WIDTH = 240, TILE = 160;
+    ExportFuzzCase c = base(ExportKind::segmentation, WIDTH, 0xFF07, 1);
+    c.pattern.assign(std::size_t{WIDTH} * TILE, 0);
+    for (int y = 0; y < TILE; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            // A 150 x 120 card around (120, 80), its sides sloping by 1 in 16.
+            const double u = (x - 120) + (y - 80) / 16.0, v = (y - 80) - (x - 120) / 16.0;
+            const bool card = u > -75 && u < 75 && v > -60 && v < 60;
+            const int tone = card ? 60 + (x * 7 + y * 3) % 40 : 225 + (x + y) % 8;
+            const std::size_t i = std::size_t(y) * WIDTH + x;
+            c.pattern[i] = static_cast<std::uint8_t>(tone ^ static_cast<int>(i & 0xFF));
+        }
+    }
+    return c;
+}
+
 void segmentationSeeds(Seeds& seeds)
 {
     for (const std::uint8_t depth : LAYOUTS) {
@@ -172,6 +194,7 @@ void segmentationSeeds(Seeds& seeds)
                              static_cast<std::uint16_t>(size.second), depth));
         }
     }
+    seeds.write(pageWithObjects());
 }
 
 }  // namespace

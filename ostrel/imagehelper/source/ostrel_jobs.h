@@ -15,6 +15,7 @@
 #include "imageprocessing_chain.h"
 #include "ostrel.h"
 #include "ostrel_frame.h"
+#include "zelk_cropandrotate.h"
 
 namespace ostrel {
 
@@ -106,8 +107,13 @@ std::int32_t clipDeskewImageJob(zelk::ZELK_Manager& manager, CImageClip& wrapper
 // *regions filled.
 using SegmentationStage = bool (*)(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
                                    std::int32_t* count, ScanRegion** regions);
+// The library's: the segmentation filter with its option for 75 dpi; the regions it finds go to
+// the caller in task memory (none when there is none to have).
 bool segmentationStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source, std::int32_t* count,
                        ScanRegion** regions);
+// The result element of one region record: each field read as an unsigned 32-bit number (so
+// an empty record has width and height 0, a negative offset appears as itself plus 2^32).
+ScanRegion scanRegionOf(const zelk::ZELK_CropAndRotate::Param& region);
 // The task memory for n regions: *regions receives it and *count n; without memory (or with
 // n 0, or a count or size that leaves 32 bits) both stay 0 / null. Answers *regions.
 ScanRegion* allocateRegions(std::size_t n, std::int32_t* count, ScanRegion** regions);

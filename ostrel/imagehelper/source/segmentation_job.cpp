@@ -6,7 +6,12 @@
 
 #include "dib_pipeline.h"
 #include "ostrel_jobs.h"
+#include "zelk_autodestroyptr.h"
+#include "zelk_engine.h"
 #include "zelk_manager.h"
+#include "zelk_memory.h"
+#include "zelk_segmentationfilter.h"
+#include "zelk_segmentationfilteroption.h"
 
 namespace ostrel {
 
@@ -21,11 +26,33 @@ void withdrawRegions(std::int32_t* count, ScanRegion** regions)
 
 }  // namespace
 
-// The segmentation filter is not part of the library yet; until it is, no analysis can be
-// built and Segmentation fails with no regions.
-bool segmentationStage(zelk::ZELK_Manager*, zelk::ZELK_Engine*, std::int32_t*, ScanRegion**)
+// Each value is its record's field read as an unsigned 32-bit number, converted exactly.
+ScanRegion scanRegionOf(const zelk::ZELK_CropAndRotate::Param& region)
 {
-    return false;
+    const auto value = [](auto field) {
+        return static_cast<double>(static_cast<std::uint32_t>(field));
+    };
+    return {value(region.x0),       value(region.y0),         value(region.width()),
+            value(region.height()), value(region.top_offset), value(region.left_offset)};
+}
+
+bool segmentationStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source, std::int32_t* count,
+                       ScanRegion** regions)
+{
+    // The filter's sizes are always those for 75 dots per inch, whatever the scan's resolution.
+    const zelk::ZELK_AutoDestroyPtr<zelk::ZELK_SegmentationFilterOption> option(
+        zelk::create<zelk::ZELK_SegmentationFilterOption>(manager, 75u));
+    zelk::ZELK_Vector<zelk::ZELK_CropAndRotate::Param> found(manager);
+    zelk::ZELK_Engine* page =
+        zelk::ZELK_SegmentationFilter(manager).engine(source, &found, option.get());
+    if (page == nullptr)
+        return false;
+    ScanRegion* out = allocateRegions(found.size(), count, regions);
+    for (std::size_t i = 0; out != nullptr && i < found.size(); ++i)
+        out[i] = scanRegionOf(found[i]);
+    // The page the filter hands back is not needed: it is ended without being run.
+    page->destroy();
+    return true;
 }
 
 ScanRegion* allocateRegions(std::size_t n, std::int32_t* count, ScanRegion** regions)

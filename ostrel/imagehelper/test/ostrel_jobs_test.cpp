@@ -317,15 +317,16 @@ bool oneRegion(ZELK_Manager*, ZELK_Engine*, std::int32_t* count, ScanRegion**)
     return true;
 }
 
-TEST_F(JobTest, SegmentationFailsWithoutSourceOrFilter)
+TEST_F(JobTest, SegmentationFailsWithoutSource)
 {
     ostrel::CSegmentation wrapper;
     std::int32_t count = 5;
     ScanRegion marker{};
     ScanRegion* regions = &marker;
+    // A page too small for any object is looked at and has none.
     EXPECT_EQ(ostrel::segmentationJob(manager(), wrapper, page.source(), &count, &regions,
                                       ostrel::segmentationStage),
-              OSTREL_E_FAIL);
+              OSTREL_S_OK);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(regions, nullptr);
     ostrel::DibSource deep = page.source();

@@ -1,4 +1,5 @@
-// Segmentation's frame with stages of the test's own: the result array from the task
+// Segmentation's frame with stages of the test's own, and the library's stage under an
+// allocation-failure sweep. The stand-in stages: the result array from the task
 // allocator, a task allocator that has no memory, a stage that throws before and after it
 // handed out an array and while engines of its own are alive, and the pointers the caller
 // leaves null. The counted manager shows that nothing is left behind, the task allocator's
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform_taskmemory.h"
 #include "zelk_engine.h"
 #include "zelk_pipelinetest.h"
+#include "zelk_previewscan.h"
 
 namespace {
 
@@ -135,3 +138,67 @@ TEST(SegmentationRegions, CountsThatLeaveTheCallersIntGetNoMemory)
 }
 
 }  // namespace
+
+// ---- the library's stage ----------------------------------------------------------------------
+
+struct SweepRun {
+    std::int32_t result = 0;
+    std::int32_t count = -1;
+    std::vector<ScanRegion> regions;
+    std::size_t refused = 0;
+    std::size_t leaked = 0;
+};
+
+SweepRun segmentWithFailure(const zelk_test::PreviewScan& scan, std::size_t fail_at)
+{
+    const std::vector<unsigned char> rows = scan.rows();
+    SweepRun out;
+    zelk_test::AllocationLedger ledger;
+    ScanRegion* regions = nullptr;
+    {
+        zelk_test::BlockManager manager(ledger);
+        ledger.restart();
+        ledger.fail_at(fail_at);
+        ostrel::CSegmentation wrapper;
+        const ostrel::DibSource source{rows.data(), scan.width(), scan.height(),
+                                       8u * scan.channels(), true};
+        out.result = ostrel::segmentationJob(manager, wrapper, source, &out.count, &regions,
+                                             ostrel::segmentationStage);
+        out.refused = ledger.failed_count();
+    }
+    out.leaked = ledger.live_count();
+    if (regions != nullptr)
+        out.regions.assign(regions, regions + out.count);
+    CoTaskMemFree(regions);
+    return out;
+}
+
+TEST(SegmentationStage, CleanResultAtEveryAllocationFailure)
+{
+    const std::size_t blocks = platform::live_task_blocks();
+    zelk_test::PreviewScan scan(260, 240, 1);
+    scan.draw({130, 120, 150, 130, 4});
+    const SweepRun clean = segmentWithFailure(scan, 0);
+    ASSERT_EQ(clean.result, OSTREL_S_OK);
+    ASSERT_EQ(clean.count, 1);
+    for (std::size_t n = 1;; ++n) {
+        ASSERT_LT(n, 5000u) << "no end to the allocations";
+        const SweepRun r = segmentWithFailure(scan, n);
+        EXPECT_EQ(r.leaked, 0u) << "allocation " << n;
+        if (r.refused == 0) {
+            EXPECT_EQ(r.result, OSTREL_S_OK);
+            ASSERT_EQ(r.count, 1);
+            EXPECT_EQ(std::memcmp(&r.regions[0], &clean.regions[0], sizeof(ScanRegion)), 0);
+            break;
+        }
+        // A refused allocation fails the call, or (inside the analysis of an object) costs
+        // that object: never more regions than the clean run, never a count without regions.
+        if (r.result == OSTREL_E_FAIL)
+            EXPECT_EQ(r.count, 0) << "allocation " << n;
+        else
+            EXPECT_EQ(r.result, OSTREL_S_OK) << "allocation " << n;
+        EXPECT_LE(r.count, 1) << "allocation " << n;
+        EXPECT_EQ(r.regions.size(), static_cast<std::size_t>(r.count));
+    }
+    EXPECT_EQ(platform::live_task_blocks(), blocks);
+}
