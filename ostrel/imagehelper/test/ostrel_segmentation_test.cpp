@@ -7,7 +7,6 @@
 // CoTaskMemFree and no task memory is left.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 // the page delivered unchanged, and an allocation-failure sweep.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
