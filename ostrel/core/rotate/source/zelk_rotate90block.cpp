@@ -12,48 +12,119 @@ inline bool bit_at(const unsigned char* line, std::uint32_t i)
     return ((line[i >> 3] >> (7 - (i & 7))) & 1u) != 0;
 }
 
+inline void set_bit(unsigned char* line, std::uint32_t position)
+{
+    line[position >> 3] |= static_cast<unsigned char>(0x80u >> (position & 7));
+}
+
+// ORs the eight bits of v into a line from bit position p on (bit 7 of v at p). The byte after
+// p's is touched only when p is not on a byte boundary, and then holds p + 7.
+inline void or_byte_at(unsigned char* line, std::uint32_t p, unsigned int v)
+{
+    const unsigned int shift = p & 7;
+    line[p >> 3] |= static_cast<unsigned char>(v >> shift);
+    if (shift != 0)
+        line[(p >> 3) + 1] |= static_cast<unsigned char>(v << (8 - shift));
+}
+
+// The 8 x 8 bit matrix whose row k is byte k of x (byte 0 the most significant, bit 7 of a
+// byte its column 0) turned about its diagonal: row j of the result holds column j.
+inline std::uint64_t transpose_bits(std::uint64_t x)
+{
+    std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x ^= t ^ (t << 28);
+    return x;
+}
+
+// Where input bit (r, x) of a 1-bit block lands: output line and bit position. Lines are
+// taken in the order they land, the k-th at position offset + k.
+struct BitTurn {
+    std::uint32_t count;
+    std::uint32_t rows;
+    std::uint32_t offset;
+    bool clockwise;
+    std::uint32_t line(std::uint32_t x) const { return clockwise ? x : count - 1 - x; }
+    std::uint32_t landing(std::uint32_t k) const { return clockwise ? rows - 1 - k : k; }
+};
+
+// Input lines landing k0 to k0 + 7: whole input bytes as 8 x 8 transposes (all-white groups
+// skipped), the bits after the last whole byte one by one.
+void turn_eight_bit_lines(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                          std::uint32_t dst_step, const BitTurn& turn, std::uint32_t k0)
+{
+    const unsigned char* lines[8];
+    for (std::uint32_t k = 0; k < 8; ++k)
+        lines[k] = src + std::size_t{turn.landing(k0 + k)} * src_step;
+    const std::uint32_t p = turn.offset + k0;
+    const std::uint32_t whole = turn.count / 8;
+    for (std::uint32_t b = 0; b < whole; ++b) {
+        std::uint64_t x = 0;
+        for (std::uint32_t k = 0; k < 8; ++k)
+            x = (x << 8) | lines[k][b];
+        if (x == 0)
+            continue;
+        x = transpose_bits(x);
+        for (std::uint32_t j = 0; j < 8; ++j) {
+            const auto v = static_cast<unsigned int>((x >> (56 - 8 * j)) & 0xFFu);
+            if (v != 0)
+                or_byte_at(dst + std::size_t{turn.line(8 * b + j)} * dst_step, p, v);
+        }
+    }
+    for (std::uint32_t k = 0; k < 8; ++k)
+        for (std::uint32_t x = whole * 8; x < turn.count; ++x)
+            if (bit_at(lines[k], x))
+                set_bit(dst + std::size_t{turn.line(x)} * dst_step, p + k);
+}
+
+// Input lines landing first to last - 1, bit by bit.
+void turn_bit_lines(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                    std::uint32_t dst_step, const BitTurn& turn, std::uint32_t first,
+                    std::uint32_t last)
+{
+    for (std::uint32_t k = first; k < last; ++k) {
+        const unsigned char* in = src + std::size_t{turn.landing(k)} * src_step;
+        for (std::uint32_t x = 0; x < turn.count; ++x)
+            if (bit_at(in, x))
+                set_bit(dst + std::size_t{turn.line(x)} * dst_step, turn.offset + k);
+    }
+}
+
 }  // namespace
+
+void turn_bit_block_plain(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                          std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                          std::uint32_t offset, bool clockwise)
+{
+    turn_bit_lines(src, src_step, dst, dst_step, BitTurn{count, rows, offset, clockwise}, 0, rows);
+}
+
+void turn_bit_block(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                    std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                    std::uint32_t offset, bool clockwise)
+{
+    const BitTurn turn{count, rows, offset, clockwise};
+    std::uint32_t k0 = 0;
+    for (; rows - k0 >= 8; k0 += 8)
+        turn_eight_bit_lines(src, src_step, dst, dst_step, turn, k0);
+    turn_bit_lines(src, src_step, dst, dst_step, turn, k0, rows);
+}
 
 void Rotate90Block1_90::rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
                                std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
                                std::uint32_t offset)
 {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        unsigned char* out = dst + std::size_t{i} * dst_step;
-        // Line r lands on bit position rows + offset - 1 - r; walk r downwards from the last
-        // line so that the positions ascend and each output byte is gathered once.
-        std::uint32_t byte = offset >> 3;
-        unsigned int gathered = 0;
-        for (std::uint32_t k = 0; k < rows; ++k) {
-            const std::uint32_t r = rows - 1 - k;
-            const std::uint32_t position = offset + k;
-            if ((position >> 3) != byte) {
-                out[byte] |= static_cast<unsigned char>(gathered);
-                byte = position >> 3;
-                gathered = 0;
-            }
-            if (bit_at(src + std::size_t{r} * src_step, i))
-                gathered |= 0x80u >> (position & 7);
-        }
-        out[byte] |= static_cast<unsigned char>(gathered);
-    }
+    turn_bit_block(src, src_step, dst, dst_step, count, rows, offset, true);
 }
 
 void Rotate90Block1_270::rotate(const unsigned char* src, std::uint32_t src_step,
                                 unsigned char* dst, std::uint32_t dst_step, std::uint32_t count,
                                 std::uint32_t rows, std::uint32_t)
 {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        unsigned char* out = dst + std::size_t{count - 1 - i} * dst_step;
-        for (std::uint32_t r0 = 0; r0 < rows; r0 += 8) {
-            unsigned int gathered = 0;
-            const std::uint32_t end = rows - r0 < 8 ? rows - r0 : 8;
-            for (std::uint32_t k = 0; k < end; ++k)
-                if (bit_at(src + std::size_t{r0 + k} * src_step, i))
-                    gathered |= 0x80u >> k;
-            out[r0 >> 3] |= static_cast<unsigned char>(gathered);
-        }
-    }
+    turn_bit_block(src, src_step, dst, dst_step, count, rows, 0, false);
 }
 
 Rotate90Block1_180::Rotate90Block1_180()

@@ -31,8 +31,20 @@ public:
                         std::uint32_t extra) = 0;
 };
 
-// Input column i goes to output line i, input line r to bit (rows + offset - 1 - r), the eight
-// lines of one output byte gathered before it is written.
+// A quarter turn of one block of 1-bit pixels, setting bits only. Clockwise: input column x goes
+// to output line x and input line r to bit position offset + rows - 1 - r; anticlockwise: column
+// x goes to output line count - 1 - x and line r to bit position offset + r. Eight lines by eight
+// columns (one input byte of each line) move as one 8 x 8 bit transpose.
+void turn_bit_block(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                    std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                    std::uint32_t offset, bool clockwise);
+
+// The same turn bit by bit: the definition turn_bit_block is tested against.
+void turn_bit_block_plain(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
+                          std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
+                          std::uint32_t offset, bool clockwise);
+
+// Input column i goes to output line i, input line r to bit (rows + offset - 1 - r).
 class Rotate90Block1_90 : public Rotate90Block<unsigned char> {
 public:
     void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
