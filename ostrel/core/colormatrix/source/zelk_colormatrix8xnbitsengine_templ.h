@@ -1,10 +1,12 @@
 // ZELK_ColorMatrix8xNbitsEngine<V, T>: the colour matrix for any shape, one line per step.
 // Initiate copies the matrix (N x M, elements outside the given matrix 0) and the offsets
 // (absent ones 0) into arrays in manager memory and combines the offsets once; a pixel costs
-// N x M multiply-adds. Rounding as in zelk_colormatrixengine_templ.h.
+// N x M multiply-adds. Rounding as in zelk_colormatrixengine_templ.h; the rows, scalar and
+// vector, in zelk_colormatrixrows.h.
 #pragma once
 
 #include "zelk_colormatrixengine_templ.h"
+#include "zelk_colormatrixrows.h"
 #include "zelk_memory.h"
 
 namespace zelk {
@@ -59,23 +61,9 @@ public:
 
     bool process_line(const unsigned char* src_line, unsigned char* dst_line) override
     {
-        const T* in = reinterpret_cast<const T*>(src_line);
-        T* out = reinterpret_cast<T*>(dst_line);
-        const std::uint32_t m = this->in_channels_;
-        const std::uint32_t n = this->out_channels_;
-        const Coef* matrix = matrix_;
-        const Sum* offset = offset_;
-        for (std::uint32_t x = this->width_; x > 0; --x) {
-            const Coef* row = matrix;
-            for (std::uint32_t i = 0; i < n; ++i, row += m) {
-                Sum acc{0};
-                for (std::uint32_t j = 0; j < m; ++j)
-                    acc += Base::term(in[j], row[j]);
-                out[i] = Base::store(acc + offset[i]);
-            }
-            in += m;
-            out += n;
-        }
+        colormatrix::color_matrix_row_fast<V, T>(
+            reinterpret_cast<const T*>(src_line), reinterpret_cast<T*>(dst_line), this->width_,
+            {matrix_, offset_, this->in_channels_, this->out_channels_}, false);
         return true;
     }
 

@@ -79,7 +79,7 @@ public:
                                post != nullptr ? &post_size : nullptr, color_type);
     }
 
-protected:
+    // The arithmetic of the rows (zelk_colormatrixrows.h).
     static Coef coef(V v)
     {
         if constexpr (is_q12_v<V>)

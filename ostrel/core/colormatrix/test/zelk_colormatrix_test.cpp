@@ -1,7 +1,8 @@
 // Colour matrix through the pipeline: every engine instance against a reference written out
-// here (double sums in order, or Q12 raw products), compared exactly, over several shapes with
-// and without offsets; the front end's identity shortcut, the Q12 luma row, the clamps, and
-// every refusal with its report; an allocation-failure sweep.
+// here (double sums in order, or Q12 raw products), compared exactly, over several shapes and
+// widths (below and past whole vectors of pixels), with and without offsets; the front end's
+// identity shortcut, the Q12 luma row, the clamps, and every refusal with its report; an
+// allocation-failure sweep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -209,7 +210,10 @@ TYPED_TEST(ColorMatrixInstances, MatchesTheReferenceForEveryShapeAndOffset)
         for (const Offsets& off : offsets)
             for (int front : {0, 1}) {
                 const std::uint32_t m = mx.columns;
-                const std::uint32_t w = 7, h = 3;
+                // Widths below, at and past whole vectors of pixels.
+                const std::uint32_t w = 7 + 15 * static_cast<std::uint32_t>(&off - offsets) +
+                                        static_cast<std::uint32_t>(front);
+                const std::uint32_t h = 3;
                 const auto pixels = samples<T>(std::size_t{w} * h * m, mx.rows * 10 + m);
                 TestImage image{w, h, static_cast<std::uint16_t>(m),
                                 static_cast<std::uint16_t>(8 * sizeof(T)), to_bytes(pixels)};
@@ -224,7 +228,8 @@ TYPED_TEST(ColorMatrixInstances, MatchesTheReferenceForEveryShapeAndOffset)
                 const auto* q = off.post ? &post : nullptr;
                 const std::string where = std::to_string(8 * sizeof(T)) + "-bit " +
                                           (fixed ? "Q12 " : "") + std::to_string(mx.rows) + "x" +
-                                          std::to_string(m) + " offsets " + off.name +
+                                          std::to_string(m) + ", width " + std::to_string(w) +
+                                          ", offsets " + off.name +
                                           (front == 1 ? " general front end" : "");
                 const PipelineResult r =
                     zelk_test::run_pipeline(image, color_matrix(mx, p, q, nullptr, fixed, front));

@@ -1,0 +1,132 @@
+// The rows of the colour-matrix engines: one line of pixels through the matrix. The scalar rows
+// here define the results (rounding as in zelk_colormatrixengine_templ.h); the vector rows of
+// zelk_colormatrixvectorrows.cpp give the same bytes for what they cover and leave the rest of
+// the line to the scalar rows.
+//
+//   color_matrix_row_3x3   the 3 x 3 engine: ((a x m0 + b x m1) + c x m2) + o per output
+//   color_matrix_row       the general engine: the sum starts at 0 and adds in_j x m_ij in
+//                          order of j, then o is added
+//   color_matrix_row_fast  the vector row the processor allows (cpu_features), then the scalar
+//                          row for the pixels it leaves
+//
+// Vector rows exist for 8- and 16-bit unsigned samples of 1, 3 or 4 input and 1, 3 or 4 output
+// channels, in Q12 and in double:
+//   Q12     32-bit lanes (16-bit multiplies summed in pairs). A line takes them only where the
+//           coefficients have 16 bits and, for every output, the largest and the smallest sum
+//           any samples can give (offset and rounding half included) lie in 32 bits: the lanes
+//           add modulo 2^32, so every result is then the exact sum of the 64-bit scalar row.
+//           Other coefficients run the scalar row.
+//   double  each lane forms its sum exactly as the scalar row does: the same IEEE
+//           multiplications and additions in the same order (the build does not contract), and
+//           the same store rule written with min and max (a NaN takes the largest value, as the
+//           scalar comparisons give it).
+// Float and double samples and other channel counts run the scalar rows. Lines need no alignment
+// beyond their sample size.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "zelk_colormatrixengine_templ.h"
+
+namespace zelk {
+
+namespace colormatrix {
+
+// The coefficients of one row call: an n x m matrix (row-major) and n combined offsets.
+template <class V> struct Coefficients {
+    const ZELK_ColorMatrixCoef<V>* matrix;
+    const ZELK_ColorMatrixSum<V>* offset;
+    std::uint32_t m;
+    std::uint32_t n;
+};
+
+// Pixels [first, pixels) of a 3-channel line.
+template <class V, class T>
+void color_matrix_row_3x3(const T* in, T* out, std::uint32_t first, std::uint32_t pixels,
+                          const Coefficients<V>& k)
+{
+    using E = ZELK_ColorMatrixEngine<V, T>;
+    using Sum = ZELK_ColorMatrixSum<V>;
+    const auto* c = k.matrix;
+    const Sum o0 = k.offset[0], o1 = k.offset[1], o2 = k.offset[2];
+    in += std::size_t{first} * 3;
+    out += std::size_t{first} * 3;
+    for (std::uint32_t x = first; x < pixels; ++x, in += 3, out += 3) {
+        const T a = in[0], b = in[1], d = in[2];
+        out[0] = E::store(E::term(a, c[0]) + E::term(b, c[1]) + E::term(d, c[2]) + o0);
+        out[1] = E::store(E::term(a, c[3]) + E::term(b, c[4]) + E::term(d, c[5]) + o1);
+        out[2] = E::store(E::term(a, c[6]) + E::term(b, c[7]) + E::term(d, c[8]) + o2);
+    }
+}
+
+// Pixels [first, pixels) of a line of m channels in, n out.
+template <class V, class T>
+void color_matrix_row(const T* in, T* out, std::uint32_t first, std::uint32_t pixels,
+                      const Coefficients<V>& k)
+{
+    using E = ZELK_ColorMatrixEngine<V, T>;
+    using Sum = ZELK_ColorMatrixSum<V>;
+    in += std::size_t{first} * k.m;
+    out += std::size_t{first} * k.n;
+    for (std::uint32_t x = first; x < pixels; ++x, in += k.m, out += k.n) {
+        const auto* row = k.matrix;
+        for (std::uint32_t i = 0; i < k.n; ++i, row += k.m) {
+            Sum acc{0};
+            for (std::uint32_t j = 0; j < k.m; ++j)
+                acc += E::term(in[j], row[j]);
+            out[i] = E::store(acc + k.offset[i]);
+        }
+    }
+}
+
+// The vector rows: the leading pixels of the line, as many as whole vectors cover (the others
+// are left untouched); the number written, 0 where the shape, the coefficients or the build
+// give no vector row. from_zero: the general engine's order (the sum starts at 0.0).
+std::uint32_t color_matrix_row_sse2(const unsigned char* in, unsigned char* out,
+                                    std::uint32_t pixels,
+                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>& k);
+std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* out,
+                                    std::uint32_t pixels,
+                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>& k);
+std::uint32_t color_matrix_row_sse2(const unsigned char* in, unsigned char* out,
+                                    std::uint32_t pixels, const Coefficients<double>& k,
+                                    bool from_zero);
+std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* out,
+                                    std::uint32_t pixels, const Coefficients<double>& k,
+                                    bool from_zero);
+
+// The AVX2 double rows (0 where the processor has no AVX2).
+std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
+                                    std::uint32_t pixels, const Coefficients<double>& k,
+                                    bool from_zero);
+std::uint32_t color_matrix_row_avx2(const unsigned short* in, unsigned short* out,
+                                    std::uint32_t pixels, const Coefficients<double>& k,
+                                    bool from_zero);
+
+// The widest vector row the processor allows for the line.
+template <class V, class T>
+std::uint32_t color_matrix_row_vector(const T* in, T* out, std::uint32_t pixels,
+                                      const Coefficients<V>& k, bool from_zero);
+
+template <class T>
+inline constexpr bool has_vector_row =
+    std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;
+
+// The whole line: the vector row where one applies, then the scalar row.
+template <class V, class T>
+void color_matrix_row_fast(const T* in, T* out, std::uint32_t pixels, const Coefficients<V>& k,
+                           bool three_by_three)
+{
+    std::uint32_t done = 0;
+    if constexpr (has_vector_row<T>)
+        done = color_matrix_row_vector<V, T>(in, out, pixels, k, !three_by_three);
+    if (three_by_three)
+        color_matrix_row_3x3<V, T>(in, out, done, pixels, k);
+    else
+        color_matrix_row<V, T>(in, out, done, pixels, k);
+}
+
+}  // namespace colormatrix
+
+}  // namespace zelk
