@@ -10,7 +10,8 @@
 //                          row for the pixels it leaves
 //
 // Vector rows exist for 8- and 16-bit unsigned samples of 1, 3 or 4 input and 1, 3 or 4 output
-// channels, in Q12 and in double:
+// channels, in Q12 and in double, SSE2 and, where the processor has it, AVX2 (double, and Q12
+// on 8-bit samples):
 //   Q12     32-bit lanes (16-bit multiplies summed in pairs). A line takes them only where the
 //           coefficients have 16 bits and, for every output, the largest and the smallest sum
 //           any samples can give (offset and rounding half included) lie in 32 bits: the lanes
@@ -96,7 +97,10 @@ std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* ou
                                     std::uint32_t pixels, const Coefficients<double>& k,
                                     bool from_zero);
 
-// The AVX2 double rows (0 where the processor has no AVX2).
+// The AVX2 rows: double, and Q12 on 8-bit samples (0 where the processor has no AVX2).
+std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
+                                    std::uint32_t pixels,
+                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>& k);
 std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
                                     std::uint32_t pixels, const Coefficients<double>& k,
                                     bool from_zero);

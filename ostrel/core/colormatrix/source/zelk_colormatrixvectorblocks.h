@@ -268,35 +268,6 @@ inline void double_step(const T* in, T* out, const DoubleConstants<N>& k)
     store_channels<T, N>(out, result);
 }
 
-template <class T, std::uint32_t M, std::uint32_t N, bool Z>
-__attribute__((target("avx2"))) inline void double_step_avx2(const T* in, T* out,
-                                                             const DoubleConstants<N>& k)
-{
-    const __m256d max = _mm256_set1_pd(static_cast<double>(static_cast<T>(~T{0})));
-    __m128i channels[4];
-    load_channels<T, M>(in, channels);
-    __m128i t[N][4];
-    for (int g = 0; g < Groups<T>; ++g) {
-        __m256d x[4];
-        for (std::uint32_t j = 0; j < M; ++j)
-            x[j] = _mm256_cvtepi32_pd(group_of<T>(channels[j], g));
-        for (std::uint32_t i = 0; i < N; ++i) {
-            __m256d acc = _mm256_mul_pd(x[0], _mm256_set1_pd(k.m[i][0]));
-            if constexpr (Z)
-                acc = _mm256_add_pd(_mm256_setzero_pd(), acc);
-            for (std::uint32_t j = 1; j < M; ++j)
-                acc = _mm256_add_pd(acc, _mm256_mul_pd(x[j], _mm256_set1_pd(k.m[i][j])));
-            __m256d v = _mm256_add_pd(acc, _mm256_set1_pd(k.o[i]));
-            v = _mm256_max_pd(_mm256_min_pd(v, max), _mm256_setzero_pd());
-            t[i][g] = _mm256_cvttpd_epi32(_mm256_add_pd(v, _mm256_set1_pd(0.5)));
-        }
-    }
-    __m128i result[N];
-    for (std::uint32_t i = 0; i < N; ++i)
-        result[i] = narrow<T>(t[i]);
-    store_channels<T, N>(out, result);
-}
-
 }  // namespace colormatrix
 
 }  // namespace zelk

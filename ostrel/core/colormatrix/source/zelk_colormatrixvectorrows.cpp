@@ -1,6 +1,8 @@
 // The vector rows of the colour matrices (zelk_colormatrixrows.h) for 8- and 16-bit unsigned
-// samples, SSE2 (the i386 and x86-64 baseline) with an AVX2 double row where the processor has
-// it. A step takes one vector of pixels per channel: 16 pixels of 8-bit samples, 8 of 16-bit.
+// samples, SSE2 (the i386 and x86-64 baseline), and where the processor has AVX2 the double rows
+// and the Q12 rows of 8-bit samples in 256-bit vectors with byte shuffles for three channels
+// (zelk_colormatrixavx2blocks.h). A step takes one vector of pixels per channel: 16 pixels of
+// 8-bit samples, 8 of 16-bit.
 //
 // De-interleave: the m x P samples of P pixels (m = 3 or 4) are one sequence held in m vectors.
 // A zip layer interleaves its first half with its second (unpack low and high), which moves
@@ -11,7 +13,7 @@
 
 #include <limits>
 
-#include "zelk_colormatrixvectorblocks.h"
+#include "zelk_colormatrixavx2blocks.h"
 #include "zelk_cpufeatures.h"
 
 namespace zelk {
@@ -52,6 +54,18 @@ std::uint32_t q12_row(const T* in, T* out, std::uint32_t pixels, const Coefficie
     std::uint32_t x = 0;
     for (; x + Lanes<T> <= pixels; x += Lanes<T>)
         q12_step<T, M, N>(in + std::size_t{x} * M, out + std::size_t{x} * N, constants);
+    return x;
+}
+
+template <std::uint32_t M, std::uint32_t N>
+__attribute__((target("avx2"))) std::uint32_t q12_row_avx2(const unsigned char* in,
+                                                           unsigned char* out, std::uint32_t pixels,
+                                                           const Coefficients<Q12>& k)
+{
+    const Q12Constants256<N> constants = widened(q12_constants<unsigned char, M, N>(k));
+    std::uint32_t x = 0;
+    for (; x + 16 <= pixels; x += 16)
+        q12_step_avx2<M, N>(in + std::size_t{x} * M, out + std::size_t{x} * N, constants);
     return x;
 }
 
@@ -114,6 +128,16 @@ std::uint32_t q12_sse2(const T* in, T* out, std::uint32_t pixels, const Coeffici
     });
 }
 
+std::uint32_t q12_avx2(const unsigned char* in, unsigned char* out, std::uint32_t pixels,
+                       const Coefficients<Q12>& k)
+{
+    return by_shape(k.m, k.n, [&]<std::uint32_t M, std::uint32_t N>() -> std::uint32_t {
+        if (!q12_fits(k, 255))
+            return 0;
+        return q12_row_avx2<M, N>(in, out, pixels, k);
+    });
+}
+
 template <class T>
 std::uint32_t double_sse2(const T* in, T* out, std::uint32_t pixels, const Coefficients<double>& k,
                           bool from_zero)
@@ -159,6 +183,11 @@ std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* ou
     return double_sse2(in, out, pixels, k, from_zero);
 }
 std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
+                                    std::uint32_t pixels, const Coefficients<Q12>& k)
+{
+    return cpu_features().avx2 ? q12_avx2(in, out, pixels, k) : 0;
+}
+std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
                                     std::uint32_t pixels, const Coefficients<double>& k,
                                     bool from_zero)
 {
@@ -180,6 +209,9 @@ std::uint32_t color_matrix_row_vector(const T* in, T* out, std::uint32_t pixels,
             return double_avx2(in, out, pixels, k, from_zero);
         return double_sse2(in, out, pixels, k, from_zero);
     } else {
+        if constexpr (std::is_same_v<T, unsigned char>)
+            if (cpu_features().avx2)
+                return q12_avx2(in, out, pixels, k);
         return q12_sse2(in, out, pixels, k);
     }
 }
@@ -203,6 +235,11 @@ std::uint32_t color_matrix_row_sse2(const unsigned char*, unsigned char*, std::u
 }
 std::uint32_t color_matrix_row_sse2(const unsigned short*, unsigned short*, std::uint32_t,
                                     const Coefficients<double>&, bool)
+{
+    return 0;
+}
+std::uint32_t color_matrix_row_avx2(const unsigned char*, unsigned char*, std::uint32_t,
+                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>&)
 {
     return 0;
 }

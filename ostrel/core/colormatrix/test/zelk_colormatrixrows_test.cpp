@@ -167,7 +167,8 @@ void compare_paths(const Line<T>& in, std::uint32_t width, const Coefficients<V>
     scalar_row<V, T>(in.buffer.data() + in.offset, want.data(), 0, width, k, three);
     const std::uint32_t lanes = 16 / sizeof(T);
     for (int path = 0; path < 3; ++path) {
-        if (path == 1 && (!std::is_same_v<V, double> || !zelk::cpu_features().avx2))
+        constexpr bool avx2_row = std::is_same_v<V, double> || sizeof(T) == 1;
+        if (path == 1 && (!avx2_row || !zelk::cpu_features().avx2))
             continue;
         Line<T> got(samples, 5, T{0x5A});
         const T* src = in.buffer.data() + in.offset;
@@ -178,6 +179,9 @@ void compare_paths(const Line<T>& in, std::uint32_t width, const Coefficients<V>
         } else if constexpr (std::is_same_v<V, double>) {
             done = path == 0 ? color_matrix_row_sse2(src, got.data(), width, k, !three)
                              : color_matrix_row_avx2(src, got.data(), width, k, !three);
+        } else if constexpr (sizeof(T) == 1) {
+            done = path == 0 ? color_matrix_row_sse2(src, got.data(), width, k)
+                             : color_matrix_row_avx2(src, got.data(), width, k);
         } else {
             done = color_matrix_row_sse2(src, got.data(), width, k);
         }
