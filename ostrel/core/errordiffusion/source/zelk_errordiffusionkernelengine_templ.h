@@ -1,11 +1,11 @@
 // ZELK_ErrorDiffusionKernelEngine<T, Kernel>: error diffusion of unsigned char or unsigned short
-// grey into 1 bit with one kernel (zelk_errordiffusionrow.h). Kernel names its taps, weight count,
-// error lines, margin, default weights and report sites; the three kernel engines are this
-// template over their kernel.
+// grey into 1 bit with one kernel (the row of zelk_errordiffusionrow.h, run as
+// zelk_errordiffusionfastrow.h). Kernel names its taps, weight count, error lines, margin, default
+// weights and report sites; the three kernel engines are this template over their kernel.
 #pragma once
 
 #include "zelk_errordiffusionengine.h"
-#include "zelk_errordiffusionrow.h"
+#include "zelk_errordiffusionfastrow.h"
 
 namespace zelk {
 
@@ -23,8 +23,8 @@ public:
     }
     bool process_line(const unsigned char* src_line, unsigned char* dst_line) override
     {
-        error_diffusion_row<T, Kernel>(src_line, dst_line, width(), error_lines(), weights(),
-                                       divisor());
+        error_diffusion_row_fast<T, Kernel>(src_line, dst_line, width(), error_lines(), weights(),
+                                            divisor());
         rotate_error_lines();
         return true;
     }

@@ -10,6 +10,8 @@
 // Error line k holds the pending error of line y + k; the kernel sees each one through a
 // pointer at its pixel 0, with margin ints before and after, into which edge shares fall and
 // are dropped. The samples are read with memcpy, so the line need not be aligned.
+// This row defines the results; the engines run error_diffusion_row_fast
+// (zelk_errordiffusionfastrow.h), which is tested to give the same bytes and error lines.
 #pragma once
 
 #include <cstddef>

@@ -15,6 +15,7 @@ struct ZELK_ErrorDiffusionKernel1 {
     static constexpr bool HAS_REST = true;
     static constexpr ZELK_ErrorDiffusionTap REST{1, 1, 0};
     static constexpr unsigned char DEFAULTS[WEIGHTS] = {16, 80, 48, 112};
+    static constexpr std::int32_t DEFAULT_DIVISOR = 256;
     static constexpr ZELK_ErrorDiffusionEngine::Sites SITES{
         "ZELK_ErrorDiffusionType1Engine::initiate()", "zelk_errordiffusiontype1engine", 170, 180,
         194};

@@ -16,6 +16,7 @@ struct ZELK_ErrorDiffusionKernel3 {
     static constexpr bool HAS_REST = false;
     static constexpr ZELK_ErrorDiffusionTap REST{0, 0, 0};
     static constexpr unsigned char DEFAULTS[WEIGHTS] = {0, 64, 32, 16, 16, 0, 0, 0, 128};
+    static constexpr std::int32_t DEFAULT_DIVISOR = 256;
     static constexpr ZELK_ErrorDiffusionEngine::Sites SITES{
         "ZELK_ErrorDiffusionType3Engine::initiate()", "zelk_errordiffusiontype3engine", 186, 196,
         210};
