@@ -75,21 +75,36 @@ void reverse_groups_of_3(const unsigned char* src, unsigned char* dst, std::uint
 
 #if defined(ZELK_REVERSE_VECTOR)
 
+// The byte order of one 16-byte step over pixels of channels samples of sample bytes: the
+// whole pixels in it reversed, the bytes after them (fewer than a pixel) in place.
+constexpr std::array<unsigned char, 16> step_order(std::size_t channels, std::size_t sample)
+{
+    const std::size_t pixel = channels * sample;
+    const std::size_t k = 16 / pixel;
+    std::array<unsigned char, 16> order{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::size_t p = i / pixel, c = i % pixel / sample, b = i % sample;
+        order[i] =
+            static_cast<unsigned char>(p < k ? p * pixel + (channels - 1 - c) * sample + b : i);
+    }
+    return order;
+}
+
+// The orders of 3 and 4 channels of 1- and 2-byte samples, made once rather than per row.
+alignas(16) constexpr std::array<unsigned char, 16> STEP_ORDERS[2][2] = {
+    {step_order(3, 1), step_order(3, 2)}, {step_order(4, 1), step_order(4, 2)}};
+
 // One 16-byte step: k whole pixels of the vector reversed; the bytes after them (fewer than a
-// pixel) are copied as they are and overwritten by the next step.
+// pixel) are copied as they are and overwritten by the next step. channels is 3 or 4, sample 1
+// or 2.
 __attribute__((target("ssse3"))) std::uint32_t
 reverse_vector(const unsigned char* src, unsigned char* dst, std::uint32_t pixels,
                std::size_t channels, std::size_t sample)
 {
     const std::size_t pixel = channels * sample;
     const std::size_t k = 16 / pixel;
-    alignas(16) unsigned char order[16];
-    for (std::size_t i = 0; i < 16; ++i) {
-        const std::size_t p = i / pixel, c = i % pixel / sample, b = i % sample;
-        order[i] =
-            static_cast<unsigned char>(p < k ? p * pixel + (channels - 1 - c) * sample + b : i);
-    }
-    const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+    const __m128i mask = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(STEP_ORDERS[channels - 3][sample - 1].data()));
     // Each step reads and writes 16 bytes, so it stops while 16 bytes of the row remain.
     const std::size_t bytes = std::size_t{pixels} * pixel;
     const std::size_t step = k * pixel;

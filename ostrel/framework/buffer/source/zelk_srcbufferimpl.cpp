@@ -35,10 +35,12 @@ bool ZELK_SrcBufferImpl::block_bytes(std::uint32_t n)
 
 bool ZELK_SrcBufferImpl::deliver(std::uint32_t n, std::uint32_t* count)
 {
+    if (gets_ == 0)
+        delivered_block_ = block_bytes();
     position_ += n;
     if (count != nullptr) {
         *count = n;
-    } else if (n < block_bytes()) {
+    } else if (n < delivered_block_) {
         dst_->src_release(this, position_);
         return false;
     }
@@ -84,7 +86,7 @@ bool ZELK_SrcBufferImpl::release()
         return false;
     }
     ++releases_;
-    const std::uint64_t released = std::uint64_t{block_bytes()} * releases_;
+    const std::uint64_t released = std::uint64_t{delivered_block_} * releases_;
     // The data of one buffer never passes 32 bits, so neither does a released position.
     const auto position = released > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(released);
     return dst_->src_release(this, position);

@@ -35,6 +35,9 @@ private:
     std::uint32_t position_ = 0;
     std::uint32_t gets_ = 0;
     std::uint32_t releases_ = 0;
+    // The block size as it stood at the first delivered get; the owner refuses to change it
+    // from then on, so the per-block steps need not ask the owner again.
+    std::uint32_t delivered_block_ = 0;
 };
 
 }  // namespace zelk

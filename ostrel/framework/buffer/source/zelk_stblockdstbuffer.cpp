@@ -10,6 +10,26 @@
 
 namespace zelk {
 
+namespace {
+
+// The held block and the offset in it of a byte q bytes past the first held byte, q / m and
+// q % m. Readers and the writer stay within a block or two of the first held byte, so the
+// division is rarely needed.
+struct BlockAt {
+    std::uint32_t index;
+    std::uint32_t offset;
+};
+inline BlockAt block_at(std::uint32_t q, std::uint32_t m)
+{
+    if (q < m)
+        return {0, q};
+    if (q - m < m)
+        return {1, q - m};
+    return {q / m, q % m};
+}
+
+}  // namespace
+
 void ZELK_STBlockDstBuffer::BlockCache::put(ZELK_Manager* manager, unsigned char* block)
 {
     free(manager);
@@ -95,8 +115,8 @@ unsigned char* ZELK_STBlockDstBuffer::get()
     const std::uint32_t m = mem_block_bytes();
     if (m == 0)
         return nullptr;
-    const std::uint32_t offset = written() % m;
-    const std::uint32_t index = (written() - first_held_) / m;
+    // The first held byte is a multiple of m, so the offset in the block is written mod m.
+    const auto [index, offset] = block_at(written() - first_held_, m);
     if (offset == 0 && index == blocks_.size() && !add_block())
         return nullptr;
     if (offset != 0 && m - offset < block_bytes()) {
@@ -132,9 +152,8 @@ bool ZELK_STBlockDstBuffer::release(std::uint32_t n)
     }
     if (state() == STATE_WRITER_IN_WINDOW) {
         const std::uint32_t m = mem_block_bytes_;
-        const std::uint32_t offset = written() % m;
+        const auto [index, offset] = block_at(written() - first_held_, m);
         const std::uint32_t room = m - offset;
-        const std::uint32_t index = (written() - first_held_) / m;
         if (n > room) {
             std::memcpy(blocks_[index].address() + offset, window_, room);
             if (index + 1 == blocks_.size() && !add_block())
@@ -189,13 +208,13 @@ bool ZELK_STBlockDstBuffer::replace_block(std::uint32_t index, unsigned char* me
 
 const unsigned char* ZELK_STBlockDstBuffer::address_of(std::uint32_t position)
 {
-    const std::uint32_t m = mem_block_bytes_;
-    if (position < first_held_ || (position - first_held_) / m >= blocks_.size()) {
+    const BlockAt at = block_at(position - first_held_, mem_block_bytes_);
+    if (position < first_held_ || at.index >= blocks_.size()) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT,
                {"ZELK_STBlockDstBuffer::src_get()", "zelk_stblockdstbuffer", 236});
         return nullptr;
     }
-    return blocks_[(position - first_held_) / m].address() + (position - first_held_) % m;
+    return blocks_[at.index].address() + at.offset;
 }
 
 const unsigned char* ZELK_STBlockDstBuffer::src_get(std::uint32_t position, std::uint32_t* count)
