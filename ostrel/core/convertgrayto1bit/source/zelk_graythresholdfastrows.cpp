@@ -3,8 +3,10 @@
 #include <array>
 #include <cstring>
 
+#include "zelk_cpufeatures.h"
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ZELK_THRESHOLD_VECTOR 1
 #endif
 
@@ -61,6 +63,34 @@ std::uint32_t row_16(const unsigned char* in, unsigned char* out, std::uint32_t 
     return i;
 }
 
+// 32 samples of 8 bits per step. Within each group of 8 the samples are first put in reverse
+// order (a byte shuffle stays inside its 128-bit half), so that the byte mask of the comparison
+// has the group's first sample in bit 7 of its byte: the four mask bytes are the output bytes.
+__attribute__((target("avx2"))) std::uint32_t row_8_avx2(const unsigned char* in,
+                                                         unsigned char* out, std::uint32_t width,
+                                                         std::uint32_t threshold,
+                                                         unsigned char flip)
+{
+    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
+                                             7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(threshold ^ 0x80u));
+    const std::uint32_t flips = 0x01010101u * flip;
+    std::uint32_t i = 0;
+    for (; i + 32 <= width; i += 32, out += 4) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i greater =
+            _mm256_cmpgt_epi8(_mm256_xor_si256(_mm256_shuffle_epi8(v, reverse), top), limit);
+        const std::uint32_t bits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(greater)) ^ flips;
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+            static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+        std::memcpy(out, bytes, 4);
+    }
+    return i;
+}
+
 }  // namespace
 
 std::uint32_t gray_threshold_row_sse2(const unsigned char* in, unsigned char* out,
@@ -75,9 +105,24 @@ std::uint32_t gray_threshold_row_sse2(const unsigned char* in, unsigned char* ou
     return 0;
 }
 
+std::uint32_t gray_threshold_row_avx2(const unsigned char* in, unsigned char* out,
+                                      std::uint32_t width, std::uint32_t threshold, bool invert,
+                                      std::size_t sample_bytes)
+{
+    if (sample_bytes != 1 || threshold >= 0xFFu || !cpu_features().avx2)
+        return 0;
+    return row_8_avx2(in, out, width, threshold, invert ? 0xFF : 0x00);
+}
+
 #else
 
 std::uint32_t gray_threshold_row_sse2(const unsigned char*, unsigned char*, std::uint32_t,
+                                      std::uint32_t, bool, std::size_t)
+{
+    return 0;
+}
+
+std::uint32_t gray_threshold_row_avx2(const unsigned char*, unsigned char*, std::uint32_t,
                                       std::uint32_t, bool, std::size_t)
 {
     return 0;

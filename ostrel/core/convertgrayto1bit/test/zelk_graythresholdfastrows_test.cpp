@@ -1,7 +1,7 @@
 // The vector threshold rows against the scalar row: every output byte equal for 8- and 16-bit
 // samples at every width 1 to 70 and a few long ones, thresholds at both ends and around the
 // middle (where the flipped-sign comparison turns), inverted or not, lines at odd offsets and
-// samples at 0, the largest value and next to the threshold.
+// samples at 0, the largest value and next to the threshold; each vector row also alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk_cpufeatures.h"
 #include "zelk_graythresholdfastrows.h"
 
 namespace {
@@ -65,6 +66,18 @@ template <class T> void compare_rows()
                 for (std::size_t n = 0; n < bytes + 4; ++n)
                     ASSERT_EQ(alone[n], n < done / 8 ? want[n] : 0xA5)
                         << "vector row alone, byte " << n << ", width " << width;
+                // The AVX2 row alone: whole vectors of 32 8-bit samples where the processor has
+                // AVX2, nothing otherwise.
+                std::vector<unsigned char> wide(bytes + 4, 0xA5);
+                const std::uint32_t wide_done = zelk::gray_threshold_row_avx2(
+                    line.data() + offset, wide.data(), width, threshold, invert, sizeof(T));
+#if defined(__SSE2__)
+                const bool avx2 = sizeof(T) == 1 && threshold < 0xFFu && zelk::cpu_features().avx2;
+                EXPECT_EQ(wide_done, avx2 ? width / 32 * 32 : 0u) << width;
+#endif
+                for (std::size_t n = 0; n < bytes + 4; ++n)
+                    ASSERT_EQ(wide[n], n < wide_done / 8 ? want[n] : 0xA5)
+                        << "AVX2 row alone, byte " << n << ", width " << width;
             }
 }
 
