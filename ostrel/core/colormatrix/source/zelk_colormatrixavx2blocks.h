@@ -1,7 +1,7 @@
 // The AVX2 steps of the colour-matrix vector rows (zelk_colormatrixvectorblocks.h has the SSE2
 // ones and the arithmetic they share). Three channels are taken apart and put together with
-// byte shuffles (nine each way per step, in place of four zip layers); the Q12 sums of 16
-// pixels of 8-bit samples take two 256-bit vectors per output instead of four 128-bit ones,
+// byte shuffles (nine each way per step, in place of four zip layers); the Q12 sums of 8-bit
+// samples take 256-bit vectors (32 pixels per step for one or three channels, 16 for four),
 // the double sums four pixels per vector. The same products and sums in the same order: the
 // bytes of the SSE2 steps and of the scalar rows.
 #pragma once
@@ -125,6 +125,88 @@ q12_step_avx2(const unsigned char* in, unsigned char* out, const Q12Constants256
             _mm_packus_epi16(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
     }
     store_channels_avx2<unsigned char, N>(out, result);
+}
+
+// Two steps at once for one or three channels in and out: the 256-bit vectors hold the first
+// 16 pixels in their low half and the next 16 in the high one, so the shuffles, unpacks and
+// packs, which work within halves, serve both. The same sums as q12_step_avx2.
+template <std::uint32_t C>
+__attribute__((target("avx2"))) inline void load_channels_32(const unsigned char* in, __m256i* v)
+{
+    const auto* p = reinterpret_cast<const __m128i*>(in);
+    if constexpr (C == 1) {
+        v[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    } else {
+        __m256i x[3];
+        for (int r = 0; r < 3; ++r)
+            x[r] = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p + r)),
+                                           _mm_loadu_si128(p + 3 + r), 1);
+        const auto& g = SHUFFLES<1>.gather;
+        for (int ch = 0; ch < 3; ++ch) {
+            __m256i c = _mm256_setzero_si256();
+            for (int r = 0; r < 3; ++r)
+                c = _mm256_or_si256(
+                    c, _mm256_shuffle_epi8(x[r], _mm256_broadcastsi128_si256(_mm_load_si128(
+                                                     reinterpret_cast<const __m128i*>(g[ch][r])))));
+            v[ch] = c;
+        }
+    }
+}
+
+template <std::uint32_t C>
+__attribute__((target("avx2"))) inline void store_channels_32(unsigned char* out, const __m256i* v)
+{
+    auto* p = reinterpret_cast<__m128i*>(out);
+    if constexpr (C == 1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v[0]);
+    } else {
+        const auto& s = SHUFFLES<1>.scatter;
+        for (int r = 0; r < 3; ++r) {
+            __m256i y = _mm256_setzero_si256();
+            for (int ch = 0; ch < 3; ++ch)
+                y = _mm256_or_si256(
+                    y,
+                    _mm256_shuffle_epi8(v[ch], _mm256_broadcastsi128_si256(_mm_load_si128(
+                                                   reinterpret_cast<const __m128i*>(s[r][ch])))));
+            _mm_storeu_si128(p + r, _mm256_castsi256_si128(y));
+            _mm_storeu_si128(p + 3 + r, _mm256_extracti128_si256(y, 1));
+        }
+    }
+}
+
+template <std::uint32_t M, std::uint32_t N>
+__attribute__((target("avx2"))) inline void
+q12_step_32_avx2(const unsigned char* in, unsigned char* out, const Q12Constants256<N>& k)
+{
+    constexpr std::uint32_t PAIRS = (M + 1) / 2;
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i channels[3];
+    load_channels_32<M>(in, channels);
+    __m256i pairs[2][4];  // [pair of channels][group of four pixels per half]
+    for (std::uint32_t q = 0; q < PAIRS; ++q)
+        for (int h = 0; h < 2; ++h) {
+            const __m256i a = h == 0 ? _mm256_unpacklo_epi8(channels[2 * q], zero)
+                                     : _mm256_unpackhi_epi8(channels[2 * q], zero);
+            __m256i b = zero;
+            if (2 * q + 1 < M)
+                b = h == 0 ? _mm256_unpacklo_epi8(channels[2 * q + 1], zero)
+                           : _mm256_unpackhi_epi8(channels[2 * q + 1], zero);
+            pairs[q][2 * h] = _mm256_unpacklo_epi16(a, b);
+            pairs[q][2 * h + 1] = _mm256_unpackhi_epi16(a, b);
+        }
+    __m256i result[N];
+    for (std::uint32_t i = 0; i < N; ++i) {
+        __m256i t[4];
+        for (int g = 0; g < 4; ++g) {
+            __m256i s = _mm256_madd_epi16(pairs[0][g], k.pair[i][0]);
+            if constexpr (PAIRS > 1)
+                s = _mm256_add_epi32(s, _mm256_madd_epi16(pairs[1][g], k.pair[i][1]));
+            t[g] = _mm256_srai_epi32(_mm256_add_epi32(s, k.bias[i]), 12);
+        }
+        result[i] =
+            _mm256_packus_epi16(_mm256_packs_epi32(t[0], t[1]), _mm256_packs_epi32(t[2], t[3]));
+    }
+    store_channels_32<N>(out, result);
 }
 
 // --- double ----------------------------------------------------------------------------------

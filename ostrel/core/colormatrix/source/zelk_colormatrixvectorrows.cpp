@@ -64,6 +64,9 @@ __attribute__((target("avx2"))) std::uint32_t q12_row_avx2(const unsigned char* 
 {
     const Q12Constants256<N> constants = widened(q12_constants<unsigned char, M, N>(k));
     std::uint32_t x = 0;
+    if constexpr (M != 4 && N != 4)
+        for (; x + 32 <= pixels; x += 32)
+            q12_step_32_avx2<M, N>(in + std::size_t{x} * M, out + std::size_t{x} * N, constants);
     for (; x + 16 <= pixels; x += 16)
         q12_step_avx2<M, N>(in + std::size_t{x} * M, out + std::size_t{x} * N, constants);
     return x;
