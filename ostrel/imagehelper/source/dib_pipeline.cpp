@@ -14,7 +14,7 @@ namespace ostrel {
 zelk::ZELK_Engine* readDibIntoPipeline(CMemoryReadWriteDIBImage& wrapper,
                                        zelk::ZELK_Manager* manager, std::uint32_t width,
                                        std::uint32_t height, std::uint32_t bitsPerPixel,
-                                       const void* data, bool bgr)
+                                       const void* data, bool bgr, std::uint32_t stride)
 {
     zelk::ZELK_Header header(manager);
     header.width = width;
@@ -28,7 +28,7 @@ zelk::ZELK_Engine* readDibIntoPipeline(CMemoryReadWriteDIBImage& wrapper,
         else
             header.color_type(zelk::ZELK_ColorType_gray::instance());
     }
-    wrapper.source = {height, rows.stride};
+    wrapper.source = {height, stride != 0 ? stride : rows.stride};
     zelk::ZELK_Engine* engine =
         zelk::ZELK_ReadMemory(manager).engine(&header, data, rows.rowBytes, nullptr, dibRowCallback,
                                               reinterpret_cast<std::uintptr_t>(&wrapper.source));

@@ -1,7 +1,8 @@
 // dib_pipeline.h - how caller rows enter and leave a pipeline.
 //
 // readDibIntoPipeline builds the source of an image in caller rows (dib_rows.h): a memory
-// source that reads one row per chunk, stepping by the stride, then, for 3-channel rows that
+// source that reads one row per chunk, stepping by the stride (the rows' own, or a given one
+// for a window of a wider image), then, for 3-channel rows that
 // the call gives in blue-green-red order, a channel reversal, so that inside the library
 // 3-channel pixels are always red, green, blue. A bits-per-pixel value outside the table (or
 // rows whose sizes leave 32 bits) gives a header without sample layout, which the memory
@@ -35,7 +36,7 @@ namespace ostrel {
 zelk::ZELK_Engine* readDibIntoPipeline(CMemoryReadWriteDIBImage& wrapper,
                                        zelk::ZELK_Manager* manager, std::uint32_t width,
                                        std::uint32_t height, std::uint32_t bitsPerPixel,
-                                       const void* data, bool bgr);
+                                       const void* data, bool bgr, std::uint32_t stride = 0);
 
 // The sink engine, or null (then nothing was written).
 zelk::ZELK_Engine* writePipelineToDib(zelk::ZELK_Engine* engine, CMemoryReadWriteDIBImage& wrapper,

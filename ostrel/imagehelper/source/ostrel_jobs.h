@@ -96,7 +96,8 @@ using DeskewStage = zelk::ZELK_Engine* (*)(zelk::ZELK_Manager* manager, zelk::ZE
 zelk::ZELK_Engine* cropAndRotateStage(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* source,
                                       const DeskewRegion& region);
 // As imageClipJob; *outWidth and *outHeight receive the size of the image written, or the
-// source size when none was built. Without either of them (the other still receives the source
+// source size when none was built. Only the box's part of the source is read: the stage gets
+// that window with the region moved into it (see the .cpp). Without either of them (the other still receives the source
 // size) the call fails before anything is built.
 std::int32_t clipDeskewImageJob(zelk::ZELK_Manager& manager, CImageClip& wrapper,
                                 const DibSource& source, void* dst, const DeskewRegion& region,

@@ -3,9 +3,12 @@
 // size they were drawn at, boxes that touch the page edges included; nothing is written outside
 // the rows of the image reported (guards before, after and in the row padding); the refusals,
 // which leave the source size and an untouched destination; and the allocation-failure sweep
-// through the job.
+// through the job. The job reads only the region's box of the page: its bytes are those of
+// crop-and-rotate over the whole page, for boxes at any column (1-bit ones off the byte grid)
+// and boxes cut by the page edges, and its peak memory stays below the box's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,7 +19,10 @@
 #include "ostrel_guardedrows.h"
 #include "ostrel_jobs.h"
 #include "ostrel_library.h"
+#include "zelk_cropandrotate.h"
 #include "zelk_drawnobject.h"
+#include "zelk_samplenoise.h"
+#include "zelk_testimage.h"
 
 namespace {
 
@@ -199,3 +205,106 @@ TEST(ClipDeskewImageJob, AllocationFailureSweep)
 }
 
 }  // namespace
+
+// The job's rows against crop-and-rotate run over the whole page, for noise pages of 1, 8 and
+// 24 bits and regions at many columns and rows, some cut by the right or bottom page edge.
+TEST(ClipDeskewImageJob, TheBoxAloneGivesTheBytesOfTheWholePage)
+{
+    constexpr std::uint32_t W = 97, H = 83;
+    const Region shapes[] = {{0, 0, 40, 30, 5, 8},
+                             {0, 0, 40, 30, 35, 8},
+                             {0, 0, 33, 47, 4, 6},
+                             {0, 0, 33, 47, 0, 0},
+                             {0, 0, 25, 25, 12, 12}};
+    const std::int32_t columns[] = {0, 1, 3, 7, 8, 13, 60, 80};
+    const std::int32_t rows[] = {0, 11, 50, 70};
+    std::size_t compared = 0;
+    for (const std::uint16_t bpp : {1, 8, 24}) {
+        const std::uint16_t channels = bpp == 24 ? 3 : 1;
+        const std::uint16_t bits = bpp == 1 ? 1 : 8;
+        const zelk_test::TestImage page{
+            W, H, channels, bits,
+            zelk_test::noise_bytes(ostrel_test::dib_row_bytes(bpp, W) * H, bpp)};
+        const std::vector<unsigned char> padded = ostrel_test::padded_rows(page.bytes, bpp, W, H);
+        for (const Region& shape : shapes)
+            for (const std::int32_t x : columns)
+                for (const std::int32_t y : rows) {
+                    const std::string where = std::to_string(bpp) + " bpp, box " +
+                                              std::to_string(x) + ", " + std::to_string(y) + " " +
+                                              std::to_string(shape.width) + "x" +
+                                              std::to_string(shape.height);
+                    const auto want = zelk_test::run_pipeline(page, [&](zelk::ZELK_Manager* m,
+                                                                        zelk::ZELK_Engine* in) {
+                        const zelk::ZELK_CropAndRotate::Param record(x, y, shape.width,
+                                                                     shape.height, shape.top,
+                                                                     shape.left, nullptr, nullptr);
+                        return zelk::ZELK_CropAndRotate(m).engine(in, &record, nullptr);
+                    });
+                    // A box cut so far that the object's rectangle leaves the turned crop is
+                    // refused either way.
+                    const bool refused = want.status != zelk::ZELK_Status::SUCCESS;
+                    ostrel::DeskewRegion region;
+                    region.box = {x, y, shape.width, shape.height};
+                    region.topCornerOffset = shape.top;
+                    region.leftCornerOffset = shape.left;
+                    GuardedDestination dst(std::max<std::size_t>(
+                        ostrel_test::dib_stride(bpp, want.width) * want.height, 1));
+                    std::int32_t w = 0, h = 0;
+                    zelk_test::AllocationLedger ledger;
+                    {
+                        zelk_test::BlockManager manager(ledger);
+                        ostrel::CImageClip wrapper;
+                        ASSERT_EQ(ostrel::clipDeskewImageJob(
+                                      manager, wrapper, {padded.data(), W, H, bpp, true},
+                                      dst.data(), region, ostrel::cropAndRotateStage, &w, &h),
+                                  refused ? OSTREL_E_FAIL : OSTREL_S_OK)
+                            << where;
+                    }
+                    EXPECT_EQ(ledger.live_count(), 0u) << where;
+                    if (refused) {
+                        EXPECT_EQ(w, static_cast<std::int32_t>(W)) << where;
+                        EXPECT_EQ(h, static_cast<std::int32_t>(H)) << where;
+                        continue;
+                    }
+                    ASSERT_EQ(w, static_cast<std::int32_t>(want.width)) << where;
+                    ASSERT_EQ(h, static_cast<std::int32_t>(want.height)) << where;
+                    EXPECT_EQ(dst.rows(bpp, want.width, want.height), want.bytes) << where;
+                    EXPECT_TRUE(dst.only_rows_written(bpp, want.width, want.height)) << where;
+                    ++compared;
+                }
+    }
+    // 3 x 5 x 8 x 4 regions, most of them straightened.
+    EXPECT_GT(compared, 300u);
+}
+
+// A small object low on a tall colour page: the job holds a band of the turned box, not the
+// page nor the whole box.
+TEST(ClipDeskewImageJob, PeakMemoryIsBelowTheBox)
+{
+    const Page page(zelk_test::draw_object({300, 2000, 200, 150, 6.0, 150.5, 1500.5}, 3, 8));
+    const Region r = region_of(page.object);
+    ostrel::DeskewRegion region;
+    region.box = {r.x, r.y, r.width, r.height};
+    region.topCornerOffset = r.top;
+    region.leftCornerOffset = r.left;
+    GuardedDestination dst(page.capacity());
+    std::int32_t w = 0, h = 0;
+    zelk_test::AllocationLedger ledger;
+    {
+        zelk_test::BlockManager manager(ledger);
+        ostrel::CImageClip wrapper;
+        ASSERT_EQ(ostrel::clipDeskewImageJob(
+                      manager, wrapper,
+                      {page.rows.data(), page.object.page_width, page.object.page_height, 24, true},
+                      dst.data(), region, ostrel::cropAndRotateStage, &w, &h),
+                  OSTREL_S_OK);
+    }
+    const std::size_t box =
+        std::size_t{3} * static_cast<std::uint32_t>(r.width) * static_cast<std::uint32_t>(r.height);
+    EXPECT_LT(ledger.peak_bytes(), box / 2);
+    EXPECT_EQ(zelk_test::straightened_mismatch(
+                  page.object,
+                  dst.rows(24, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)),
+                  static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)),
+              "");
+}

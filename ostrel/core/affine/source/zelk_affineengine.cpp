@@ -115,9 +115,9 @@ bool ZELK_AffineEngine::initiate_data(const ZELK_Header* header, ZELK_SrcBuffer*
     wide_ = in_width_ > 32767 || in_height_ > 32767 || header->bits_per_sample >= 16;
     if (!make_fill_line(*header, data->fill))
         return false;
-    if (!set_steps(matrix))
+    if (!set_steps(matrix) || !make_band(plane))
         return false;
-    return src->block_bytes(plane) && dst->block_bytes(out_line_bytes_);
+    return src->block_bytes(band() ? in_line_bytes_ : plane) && dst->block_bytes(out_line_bytes_);
 }
 
 template <class T>
@@ -251,10 +251,71 @@ bool ZELK_AffineEngine::set_steps(const ZELK_Matrix<double>& matrix)
     return !(flat_col || flat_row);
 }
 
+// The band, when the output lines walk down the input, reach at most a 16-bit count of pixels
+// (so that the 16.16 steps stray less than a line from the exact positions) and the band's ring
+// is smaller than the image; otherwise the image is held whole. False when the ring cannot be
+// allocated.
+bool ZELK_AffineEngine::make_band(std::uint32_t plane)
+{
+    if (!(dy_row_ >= 0.0) || output_header().width > 65536)
+        return true;
+    // The lines of one output line's extent, its margins and one in hand-over.
+    const double extent = std::fabs(ey_ - sy_) + 8.0;
+    if (!(extent < static_cast<double>(in_height_)))
+        return true;
+    std::uint64_t rows = 1;
+    while (static_cast<double>(rows) < extent)
+        rows <<= 1;
+    if (rows >= in_height_ || rows * sizeof(const unsigned char*) >= plane)
+        return true;
+    ring_ = new_array<const unsigned char*>(manager(), static_cast<std::uint32_t>(rows));
+    ring_mask_ = static_cast<std::uint32_t>(rows - 1);
+    return ring_ != nullptr;
+}
+
+namespace {
+
+// The input line of a position, kept inside [0, last]; NaN gives 0.
+std::uint32_t line_of(double y, std::uint32_t last)
+{
+    if (!(y >= 0.0))
+        return 0;
+    return y >= static_cast<double>(last) ? last : static_cast<std::uint32_t>(y);
+}
+
+}  // namespace
+
+// Holds the input lines the current output line can sample: from 2 below its lowest position
+// to 3 above its highest (a sample rounds to the line above, the 16.16 steps stray by less than
+// half a line). Lines below that are given back; lines the walk skips are read and given back.
+bool ZELK_AffineEngine::advance_band()
+{
+    const std::uint32_t last = in_height_ - 1;
+    const std::uint32_t low = line_of(std::min(sy_, ey_) - 2.0, last);
+    const std::uint32_t high = line_of(std::max(sy_, ey_) + 3.0, last);
+    ZELK_SrcBuffer* src = input_buffer();
+    for (;;) {
+        while (released_ < fetched_ && released_ < low) {
+            if (!src->release())
+                return false;
+            ++released_;
+        }
+        if (fetched_ > high)
+            return true;
+        const unsigned char* line = src->get(nullptr);
+        if (line == nullptr)
+            return false;
+        ring_[fetched_ & ring_mask_] = line;
+        ++fetched_;
+    }
+}
+
 bool ZELK_AffineEngine::terminate()
 {
     delete_array(manager(), fill_line_);
     fill_line_ = nullptr;
+    delete_array(manager(), ring_);
+    ring_ = nullptr;
     return ZELK_ProcessEngine::terminate();
 }
 
@@ -351,12 +412,12 @@ void ZELK_AffineEngine::write_line(unsigned char* out)
 
 bool ZELK_AffineEngine::execute()
 {
-    if (image_ == nullptr) {
+    if (!band() && image_ == nullptr) {
         image_ = input_buffer()->get(nullptr);
         if (image_ == nullptr)
             return false;
     }
-    if (lines_ >= output_header().height)
+    if (lines_ >= output_header().height || (band() && !advance_band()))
         return false;
     unsigned char* out = dst_buffer()->get();
     if (out == nullptr)

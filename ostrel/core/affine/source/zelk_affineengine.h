@@ -12,10 +12,17 @@
 // line step. Sampling is in 16.16 fixed point unless the image is wider or higher than 32767
 // pixels or has 16 or more bits per sample, then in double.
 //
+// Memory: when the output lines walk down the input (line step y >= 0), as every turn of less
+// than 90 degrees does, only a band of input lines is held: the lines between the lowest and
+// the highest position of the current output line, widened by a margin that covers the 16.16
+// rounding, each one a window on the source that is given back once the walk has passed it.
+// Otherwise (and where the band would not be smaller) the input is held whole as one block.
+//
 // Margins around the input (a window of edge pixels or fill) are not used: the nearest-neighbour
 // engine passes none and no block flag, and the base refuses anything else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "zelk_affinedata.h"
@@ -43,7 +50,22 @@ protected:
     virtual void sample(unsigned char* out, std::uint32_t at, double x, double y,
                         std::uint32_t count) = 0;
 
-    const unsigned char* image() const { return image_; }
+    // Row y of the input held whole as one block.
+    struct BlockRows {
+        const unsigned char* image;
+        std::size_t line;
+        const unsigned char* operator()(std::uint32_t y) const { return image + y * line; }
+    };
+    // Row y of the band of line windows.
+    struct BandRows {
+        const unsigned char* const* ring;
+        std::uint32_t mask;
+        const unsigned char* operator()(std::uint32_t y) const { return ring[y & mask]; }
+    };
+
+    bool band() const { return ring_ != nullptr; }
+    BlockRows block_rows() const { return {image_, in_line_bytes_}; }
+    BandRows band_rows() const { return {ring_, ring_mask_}; }
     std::uint32_t in_width() const { return in_width_; }
     std::uint32_t in_height() const { return in_height_; }
     std::uint32_t in_line_bytes() const { return in_line_bytes_; }
@@ -62,6 +84,8 @@ private:
     template <class T> bool make_fill_line(const ZELK_Header& header, const ZELK_Vector<T>& fill);
     bool fit_output(ZELK_Matrix<double>& matrix);
     bool set_steps(const ZELK_Matrix<double>& matrix);
+    bool make_band(std::uint32_t plane);
+    bool advance_band();
     void fill(unsigned char* out, std::uint32_t at, std::uint32_t count) const;
     void write_line(unsigned char* out);
 
@@ -76,6 +100,11 @@ private:
     double xmin_ = 0, ymin_ = 0, xmax_ = 0, ymax_ = 0;
     unsigned char* fill_line_ = nullptr;
     const unsigned char* image_ = nullptr;
+    // The band: row y at ring_[y & ring_mask_] for released_ <= y < fetched_.
+    const unsigned char** ring_ = nullptr;
+    std::uint32_t ring_mask_ = 0;
+    std::uint32_t fetched_ = 0;
+    std::uint32_t released_ = 0;
     double sx_ = 0, sy_ = 0, ex_ = 0, ey_ = 0;
     double dx_col_ = 0, dy_col_ = 0, dx_row_ = 0, dy_row_ = 0;
     std::uint32_t lines_ = 0;

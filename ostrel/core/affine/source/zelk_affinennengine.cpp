@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "zelk_affinewalk.h"
 #include "zelk_header.h"
 #include "zelk_numeric.h"
 #include "zelk_report.h"
@@ -21,15 +22,6 @@ std::uint32_t nearest(double v, std::uint32_t last)
     if (p >= static_cast<double>(last))
         return last;
     return static_cast<std::uint32_t>(p);
-}
-
-// The pixel of a 16.16 position kept inside [0, last]: a position below 0 has wrapped.
-std::uint32_t nearest_fixed(std::uint32_t p, std::uint32_t last)
-{
-    const std::uint32_t pixel = p >> 16;
-    if (pixel <= last)
-        return pixel;
-    return pixel >= 0x8000u ? 0 : last;
 }
 
 std::uint32_t to_fixed(double v)
@@ -80,30 +72,16 @@ bool ZELK_AffineNNEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* sr
     return initiate_nn(header, src, dst, data, 79, 93);
 }
 
-void ZELK_AffineNNEngine::put(unsigned char* out, std::uint32_t i, std::uint32_t sx,
-                              std::uint32_t sy) const
+namespace {
+
+// Copies source pixel sx of line to bit i of out (1-bit images).
+void put_bit(unsigned char* out, std::uint32_t i, const unsigned char* line, std::uint32_t sx)
 {
-    const unsigned char* line = image() + std::size_t{sy} * in_line_bytes();
     const auto bit = static_cast<unsigned char>(0x80u >> (i & 7));
     if ((line[sx >> 3] >> (7 - (sx & 7))) & 1u)
         out[i >> 3] = static_cast<unsigned char>(out[i >> 3] | bit);
     else
         out[i >> 3] = static_cast<unsigned char>(out[i >> 3] & ~bit);
-}
-
-namespace {
-
-// The walks of one segment: copy(i, sx, sy) puts source pixel (sx, sy) at output pixel i.
-template <class Copy>
-void walk_fixed(std::uint32_t fx, std::uint32_t fy, std::uint32_t step_x, std::uint32_t step_y,
-                std::uint32_t last_x, std::uint32_t last_y, std::uint32_t at, std::uint32_t count,
-                const Copy& copy)
-{
-    for (std::uint32_t i = 0; i < count; ++i) {
-        copy(at + i, nearest_fixed(fx, last_x), nearest_fixed(fy, last_y));
-        fx += step_x;
-        fy += step_y;
-    }
 }
 
 template <class Copy>
@@ -129,47 +107,59 @@ void ZELK_AffineNNEngine::walk(double x, double y, std::uint32_t at, std::uint32
         walk_wide(x, y, dx_col(), dy_col(), last_x, last_y, at, count, copy);
         return;
     }
-    const auto step_x = static_cast<std::uint32_t>(round_half_away(dx_col() * 65536.0));
-    const auto step_y = static_cast<std::uint32_t>(round_half_away(dy_col() * 65536.0));
-    walk_fixed(to_fixed(x), to_fixed(y), step_x, step_y, last_x, last_y, at, count, copy);
+    const FixedWalk fixed{to_fixed(x),
+                          to_fixed(y),
+                          static_cast<std::uint32_t>(round_half_away(dx_col() * 65536.0)),
+                          static_cast<std::uint32_t>(round_half_away(dy_col() * 65536.0)),
+                          last_x,
+                          last_y};
+    walk_fixed(fixed, at, count, copy);
 }
 
 // Pixels of BYTES bytes (0: of pixel_bytes()); a fixed size makes each copy a few moves.
-template <std::size_t BYTES>
-void ZELK_AffineNNEngine::walk_bytes(unsigned char* out, std::uint32_t at, double x, double y,
-                                     std::uint32_t count) const
+template <std::size_t BYTES, class Rows>
+void ZELK_AffineNNEngine::walk_bytes(const Rows& rows, unsigned char* out, std::uint32_t at,
+                                     double x, double y, std::uint32_t count) const
 {
-    const unsigned char* rows = image();
-    const std::size_t line = in_line_bytes();
     const std::size_t n = BYTES != 0 ? BYTES : pixel_bytes();
     walk(x, y, at, count, [=](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
-        std::memcpy(out + std::size_t{i} * n, rows + std::size_t{sy} * line + sx * n,
-                    BYTES != 0 ? BYTES : n);
+        std::memcpy(out + std::size_t{i} * n, rows(sy) + sx * n, BYTES != 0 ? BYTES : n);
     });
+}
+
+template <class Rows>
+void ZELK_AffineNNEngine::sample_rows(const Rows& rows, unsigned char* out, std::uint32_t at,
+                                      double x, double y, std::uint32_t count) const
+{
+    if (one_bit()) {
+        walk(x, y, at, count, [&](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
+            put_bit(out, i, rows(sy), sx);
+        });
+        return;
+    }
+    switch (pixel_bytes()) {
+    case 1:
+        return walk_bytes<1>(rows, out, at, x, y, count);
+    case 2:
+        return walk_bytes<2>(rows, out, at, x, y, count);
+    case 3:
+        return walk_bytes<3>(rows, out, at, x, y, count);
+    case 4:
+        return walk_bytes<4>(rows, out, at, x, y, count);
+    case 6:
+        return walk_bytes<6>(rows, out, at, x, y, count);
+    default:
+        return walk_bytes<0>(rows, out, at, x, y, count);
+    }
 }
 
 void ZELK_AffineNNEngine::sample(unsigned char* out, std::uint32_t at, double x, double y,
                                  std::uint32_t count)
 {
-    if (one_bit()) {
-        walk(x, y, at, count,
-             [&](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) { put(out, i, sx, sy); });
-        return;
-    }
-    switch (pixel_bytes()) {
-    case 1:
-        return walk_bytes<1>(out, at, x, y, count);
-    case 2:
-        return walk_bytes<2>(out, at, x, y, count);
-    case 3:
-        return walk_bytes<3>(out, at, x, y, count);
-    case 4:
-        return walk_bytes<4>(out, at, x, y, count);
-    case 6:
-        return walk_bytes<6>(out, at, x, y, count);
-    default:
-        return walk_bytes<0>(out, at, x, y, count);
-    }
+    if (band())
+        sample_rows(band_rows(), out, at, x, y, count);
+    else
+        sample_rows(block_rows(), out, at, x, y, count);
 }
 
 }  // namespace zelk

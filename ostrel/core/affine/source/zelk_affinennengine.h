@@ -33,13 +33,14 @@ private:
     bool initiate_nn(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
                      const ZELK_AffineData<T>* data, std::int32_t version_line,
                      std::int32_t header_line);
-    // Copies source pixel (sx, sy) to output pixel i (1-bit images).
-    void put(unsigned char* out, std::uint32_t i, std::uint32_t sx, std::uint32_t sy) const;
+    template <class Rows>
+    void sample_rows(const Rows& rows, unsigned char* out, std::uint32_t at, double x, double y,
+                     std::uint32_t count) const;
     // The segment's walk from (x, y), calling copy(output pixel, source x, source y).
     template <class Copy>
     void walk(double x, double y, std::uint32_t at, std::uint32_t count, const Copy& copy) const;
-    template <std::size_t BYTES>
-    void walk_bytes(unsigned char* out, std::uint32_t at, double x, double y,
+    template <std::size_t BYTES, class Rows>
+    void walk_bytes(const Rows& rows, unsigned char* out, std::uint32_t at, double x, double y,
                     std::uint32_t count) const;
 };
 

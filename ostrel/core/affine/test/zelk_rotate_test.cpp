@@ -102,26 +102,24 @@ bool ambiguous(double v, std::uint32_t size)
     return f < 0.01 || f > 0.99 || std::fabs(v) < 0.01 || std::fabs(v - (size - 1.0)) < 0.01;
 }
 
-std::uint64_t sample_at(const TestImage& im, std::uint32_t x, std::uint32_t y, std::uint16_t c)
+// Sample c of pixel (x, y) of rows of w pixels shaped as `shape`.
+std::uint64_t sample_of(const unsigned char* bytes, const TestImage& shape, std::uint32_t w,
+                        std::uint32_t x, std::uint32_t y, std::uint16_t c)
 {
-    const std::size_t line = (std::size_t{im.bits} * im.channels * im.width + 7) / 8;
-    const unsigned char* l = im.bytes.data() + y * line;
-    if (im.bits == 1)
+    const std::size_t line = (std::size_t{shape.bits} * shape.channels * w + 7) / 8;
+    const unsigned char* l = bytes + y * line;
+    if (shape.bits == 1)
         return (l[x / 8] >> (7 - x % 8)) & 1u;
-    if (im.bits == 8)
-        return l[std::size_t{x} * im.channels + c];
+    if (shape.bits == 8)
+        return l[std::size_t{x} * shape.channels + c];
     std::uint16_t v = 0;
-    std::memcpy(&v, l + 2 * (std::size_t{x} * im.channels + c), 2);
+    std::memcpy(&v, l + 2 * (std::size_t{x} * shape.channels + c), 2);
     return v;
 }
 
-std::uint64_t sample_of(const std::vector<unsigned char>& bytes, const TestImage& shape,
-                        std::uint32_t w, std::uint32_t x, std::uint32_t y, std::uint16_t c)
+std::uint64_t sample_at(const TestImage& im, std::uint32_t x, std::uint32_t y, std::uint16_t c)
 {
-    TestImage view = shape;
-    view.width = w;
-    view.bytes = bytes;
-    return sample_at(view, x, y, c);
+    return sample_of(im.bytes.data(), im, im.width, x, y, c);
 }
 
 void expect_rotation(const TestImage& image, double angle, const std::vector<unsigned>* fill,
@@ -150,7 +148,7 @@ void expect_rotation(const TestImage& image, double angle, const std::vector<uns
                     inside ? sample_at(image, static_cast<std::uint32_t>(sx + 0.5),
                                        static_cast<std::uint32_t>(sy + 0.5), c)
                            : (fill != nullptr ? (*fill)[c] : 0u);
-                const std::uint64_t have = sample_of(got.bytes, image, map.out_w, x, y, c);
+                const std::uint64_t have = sample_of(got.bytes.data(), image, map.out_w, x, y, c);
                 ASSERT_EQ(have, want) << where << ": first difference at pixel (" << x << ", " << y
                                       << ") channel " << c;
             }
@@ -335,3 +333,31 @@ TEST(Rotate, AllocationFailuresLeaveNothingBehind)
 }
 
 }  // namespace
+
+// Images much taller than one output line's reach are turned from a band of input lines (the
+// output lines walk down the input for turns of less than 90 degrees either way).
+TEST(Rotate, TallImagesTurnFromABandOfLines)
+{
+    const TestImage images[] = {raw_image(61, 400, 1, 1, 21), raw_image(50, 300, 1, 8, 22),
+                                raw_image(40, 250, 3, 8, 23), raw_image(30, 200, 2, 16, 24)};
+    const std::vector<unsigned> grey_fill{5};
+    for (const TestImage& image : images)
+        for (const double angle : {1.5, 7.0, 30.0, 45.0, 80.0, -3.0, -44.0, -89.0, 359.0})
+            for (const bool fit : {false, true})
+                expect_rotation(image, angle,
+                                image.channels == 1 && image.bits == 8 ? &grey_fill : nullptr, fit,
+                                std::to_string(image.bits) + " bits x " +
+                                    std::to_string(image.channels) + " tall, angle " +
+                                    std::to_string(angle) + (fit ? ", fit" : ""));
+}
+
+TEST(Rotate, AllocationFailuresWhileTurningFromABand)
+{
+    const TestImage image = raw_image(23, 200, 3, 8, 25);
+    const auto stage = [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+        return zelk::ZELK_RotateNN(m).engine(in, 12.0, nullptr, true, false);
+    };
+    const auto want = zelk_test::run_pipeline(image, stage);
+    ASSERT_EQ(want.status, ZELK_Status::SUCCESS);
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(image, stage, want.bytes), 3u);
+}
