@@ -1,54 +1,65 @@
 // Row kernel of the lookup tables: every sample of an interleaved line goes through the table of
-// its channel, output[x x channels + i] = table_i[input[x x channels + i]], channel by channel
-// over the whole line.
+// its channel, output[x x channels + i] = table_i[input[x x channels + i]].
 //
 // tables[i] points at the entry of sample value 0 of channel i's table, so a signed sample
 // indexes below it (the table then starts at its most negative value). Samples are read and
 // written with memcpy, so neither line needs to be aligned to its sample size; the tables are
 // the engine's own copies.
 //
-// When every channel reads the same table (a one-channel table, as the data-type conversion's
-// table route builds it), the line is one run of samples: lut_row_one_table looks up eight
-// bytes of output per step and writes them with one store, in place of a store per sample.
-// The bytes are the same either way.
+// Lines of up to four channels, and lines whose channels all read one table (a one-channel
+// table, as the data-type conversion's table route builds it), are looked up in sample order by
+// lut_row_pixels: the entries of eight bytes of output are gathered and written with one store,
+// in place of a store per sample, and the channel of each sample is known at compile time.
+// The bytes are those of the channel-by-channel loop, which serves more channels.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <type_traits>
 
 namespace zelk {
 
-template <class Tin, class Tout>
-void lut_row_one_table(const unsigned char* in, unsigned char* out, const unsigned char* table,
-                       std::size_t samples)
+// samples samples of C interleaved channels (C = 1: one table for all).
+template <class Tin, class Tout, std::size_t C>
+void lut_row_pixels(const unsigned char* in, unsigned char* out, const unsigned char* const* tables,
+                    std::size_t samples)
 {
     constexpr std::size_t IN = sizeof(Tin), OUT = sizeof(Tout);
+    const unsigned char* table[C];
+    for (std::size_t c = 0; c < C; ++c)
+        table[c] = tables[c];
     std::size_t i = 0;
-    if constexpr (OUT <= 4 && std::endian::native == std::endian::little) {
-        // The entries of a step gathered in a 64-bit word, first sample in the low bytes.
-        using Entry =
-            std::conditional_t<OUT == 1, std::uint8_t,
-                               std::conditional_t<OUT == 2, std::uint16_t, std::uint32_t>>;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The entries of a step gathered in a 64-bit word, first sample in the low bytes; a
+        // period of whole steps and whole pixels, so that every position has a fixed channel.
+        using Entry = std::conditional_t<
+            OUT == 1, std::uint8_t,
+            std::conditional_t<OUT == 2, std::uint16_t,
+                               std::conditional_t<OUT == 4, std::uint32_t, std::uint64_t>>>;
         constexpr std::size_t STEP = 8 / OUT;
-        for (; i + STEP <= samples; i += STEP) {
-            std::uint64_t word = 0;
-            for (std::size_t k = 0; k < STEP; ++k) {
-                Tin sample;
-                std::memcpy(&sample, in + (i + k) * IN, IN);
-                Entry entry;
-                std::memcpy(&entry, table + static_cast<std::ptrdiff_t>(sample) * OUT, OUT);
-                word |= std::uint64_t{entry} << (8 * OUT * k);
+        constexpr std::size_t PERIOD = std::lcm(C, STEP);
+        for (; i + PERIOD <= samples; i += PERIOD)
+            for (std::size_t s = 0; s < PERIOD; s += STEP) {
+                std::uint64_t word = 0;
+                for (std::size_t k = 0; k < STEP; ++k) {
+                    Tin sample;
+                    std::memcpy(&sample, in + (i + s + k) * IN, IN);
+                    Entry entry;
+                    std::memcpy(&entry,
+                                table[(s + k) % C] + static_cast<std::ptrdiff_t>(sample) * OUT,
+                                OUT);
+                    word |= static_cast<std::uint64_t>(entry) << (8 * OUT * k % 64);
+                }
+                std::memcpy(out + (i + s) * OUT, &word, 8);
             }
-            std::memcpy(out + i * OUT, &word, 8);
-        }
     }
     for (; i < samples; ++i) {
         Tin sample;
         std::memcpy(&sample, in + i * IN, IN);
-        std::memcpy(out + i * OUT, table + static_cast<std::ptrdiff_t>(sample) * OUT, OUT);
+        std::memcpy(out + i * OUT, table[i % C] + static_cast<std::ptrdiff_t>(sample) * OUT, OUT);
     }
 }
 
@@ -60,9 +71,18 @@ void lut_row(const unsigned char* in, unsigned char* out, const unsigned char* c
     std::uint32_t same = 1;
     while (same < channels && tables[same] == tables[0])
         ++same;
-    if (same == channels) {
-        lut_row_one_table<Tin, Tout>(in, out, tables[0], std::size_t{width} * channels);
-        return;
+    const std::size_t samples = std::size_t{width} * channels;
+    switch (same == channels ? 1 : channels) {
+    case 1:
+        return lut_row_pixels<Tin, Tout, 1>(in, out, tables, samples);
+    case 2:
+        return lut_row_pixels<Tin, Tout, 2>(in, out, tables, samples);
+    case 3:
+        return lut_row_pixels<Tin, Tout, 3>(in, out, tables, samples);
+    case 4:
+        return lut_row_pixels<Tin, Tout, 4>(in, out, tables, samples);
+    default:
+        break;
     }
     for (std::uint32_t i = 0; i < channels; ++i) {
         const unsigned char* table = tables[i];
