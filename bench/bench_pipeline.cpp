@@ -83,10 +83,11 @@ void BM_Pipeline(benchmark::State& state)
         for (int i = 0; i < STAGES; ++i)
             engine = ZELK_Nop(&manager).engine(&header, engine->src_buffer());
         zelk_test::run_sinks({zelk_test::TestSink(&manager).engine(engine, &out)});
-        if (out != page())
-            state.SkipWithError("the pipeline did not deliver the page");
         benchmark::DoNotOptimize(out.data());
     }
+    // Checked once, outside the timed loop, as the plain loops are not checked either.
+    if (out != page())
+        state.SkipWithError("the pipeline did not deliver the page");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
 }
 BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
