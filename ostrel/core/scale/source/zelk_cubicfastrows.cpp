@@ -3,6 +3,9 @@
 #include <cstring>
 #include <limits>
 
+#include "zelk_cpufeatures.h"
+#include "zelk_cubicavx2rows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -217,10 +220,14 @@ bool small_weight(double w)
 template <class T>
 std::uint32_t height_vector_double(const T* l0, const T* l1, const T* l2, const T* l3,
                                    std::uint32_t count, const double (&w)[4],
-                                   const ZELK_CubicLimits<T>& limits, T* out)
+                                   const ZELK_CubicLimits<T>& limits, T* out, bool avx2)
 {
     if (!small_weight(w[0]) || !small_weight(w[2]) || !small_weight(w[3]) || !matches_type(limits))
         return 0;
+    if (avx2)
+        return cubic_avx2::height_samples(l0, l1, l2, l3, count, w,
+                                          static_cast<double>(limits.smallest),
+                                          static_cast<double>(limits.largest), out);
     const DoubleHeight rows{_mm_set1_pd(w[0]), _mm_set1_pd(w[2]), _mm_set1_pd(w[3]),
                             _mm_set1_pd(static_cast<double>(limits.smallest)),
                             _mm_set1_pd(static_cast<double>(limits.largest))};
@@ -421,13 +428,20 @@ bool small_tap(const ZELK_CubicTap<double>& tap)
 template <class T>
 std::uint32_t width_vector_double(const T* padded, std::uint32_t readable,
                                   const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
-                                  std::uint32_t channels, const ZELK_CubicLimits<T>& limits, T* out)
+                                  std::uint32_t channels, const ZELK_CubicLimits<T>& limits, T* out,
+                                  bool avx2)
 {
     if (!matches_type(limits) || (channels != 1 && channels != 3 && channels != 4))
         return 0;
     const __m128d smallest = _mm_set1_pd(static_cast<double>(limits.smallest));
     const __m128d largest = _mm_set1_pd(static_cast<double>(limits.largest));
     std::uint32_t i = 0;
+    if (avx2) {
+        const std::uint32_t reach = channels == 1 ? 4 : 3 * channels + 4;
+        return cubic_avx2::width_columns(
+            padded, taps, readable_columns(taps, out_width, readable, reach), channels,
+            static_cast<double>(limits.smallest), static_cast<double>(limits.largest), out);
+    }
     if (channels == 1) {
         const std::uint32_t m = readable_columns(taps, out_width, readable, 4);
         for (; m - i >= 4; i += 4) {
@@ -448,14 +462,7 @@ std::uint32_t width_vector_double(const T* padded, std::uint32_t readable,
         const __m128i v =
             pixel_double_sums(padded + taps[i].offset, channels, taps[i].w, smallest, largest);
         const __m128i samples = narrow_16<T>(v, v);
-        T* to = out + std::size_t{i} * channels;
-        if (channels == 4) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), samples);
-        } else {
-            const int first_two = _mm_cvtsi128_si32(samples);
-            std::memcpy(to, &first_two, 4);
-            to[2] = static_cast<T>(_mm_extract_epi16(samples, 2));
-        }
+        cubic_avx2::store_column(out + std::size_t{i} * channels, samples, channels);
     }
     return i;
 }
@@ -478,19 +485,38 @@ std::uint32_t width_row(const char* padded, std::uint32_t readable,
     return width_vector(padded, readable, taps, narrow, out_width, channels, limits, out);
 }
 
+template <class T>
+std::uint32_t width_row_double(const T* padded, std::uint32_t readable,
+                               const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
+                               std::uint32_t channels, const ZELK_CubicLimits<T>& limits, T* out,
+                               bool avx2)
+{
+    return width_vector_double(padded, readable, taps, out_width, channels, limits, out, avx2);
+}
+
+template <class T>
+std::uint32_t height_row_double(const T* l0, const T* l1, const T* l2, const T* l3,
+                                std::uint32_t count, const double (&w)[4],
+                                const ZELK_CubicLimits<T>& limits, T* out, bool avx2)
+{
+    return height_vector_double(l0, l1, l2, l3, count, w, limits, out, avx2);
+}
+
 std::uint32_t width_row(const unsigned short* padded, std::uint32_t readable,
                         const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
                         std::uint32_t channels, const ZELK_CubicLimits<unsigned short>& limits,
                         unsigned short* out)
 {
-    return width_vector_double(padded, readable, taps, out_width, channels, limits, out);
+    return width_vector_double(padded, readable, taps, out_width, channels, limits, out,
+                               cpu_features().avx2);
 }
 
 std::uint32_t width_row(const short* padded, std::uint32_t readable,
                         const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
                         std::uint32_t channels, const ZELK_CubicLimits<short>& limits, short* out)
 {
-    return width_vector_double(padded, readable, taps, out_width, channels, limits, out);
+    return width_vector_double(padded, readable, taps, out_width, channels, limits, out,
+                               cpu_features().avx2);
 }
 
 std::uint32_t height_row(const unsigned char* l0, const unsigned char* l1, const unsigned char* l2,
@@ -512,17 +538,31 @@ std::uint32_t height_row(const unsigned short* l0, const unsigned short* l1,
                          const double (&w)[4], const ZELK_CubicLimits<unsigned short>& limits,
                          unsigned short* out)
 {
-    return height_vector_double(l0, l1, l2, l3, count, w, limits, out);
+    return height_vector_double(l0, l1, l2, l3, count, w, limits, out, cpu_features().avx2);
 }
 
 std::uint32_t height_row(const short* l0, const short* l1, const short* l2, const short* l3,
                          std::uint32_t count, const double (&w)[4],
                          const ZELK_CubicLimits<short>& limits, short* out)
 {
-    return height_vector_double(l0, l1, l2, l3, count, w, limits, out);
+    return height_vector_double(l0, l1, l2, l3, count, w, limits, out, cpu_features().avx2);
 }
 
 #else  // no SSE2: the scalar rows do everything
+
+template <class T>
+std::uint32_t width_row_double(const T*, std::uint32_t, const ZELK_CubicTap<double>*, std::uint32_t,
+                               std::uint32_t, const ZELK_CubicLimits<T>&, T*, bool)
+{
+    return 0;
+}
+
+template <class T>
+std::uint32_t height_row_double(const T*, const T*, const T*, const T*, std::uint32_t,
+                                const double (&)[4], const ZELK_CubicLimits<T>&, T*, bool)
+{
+    return 0;
+}
 
 std::uint32_t width_row(const unsigned char*, std::uint32_t, const ZELK_CubicTap<ZELK_Q12>*,
                         const std::int16_t*, std::uint32_t, std::uint32_t,
@@ -578,6 +618,22 @@ std::uint32_t height_row(const short*, const short*, const short*, const short*,
 }
 
 #endif
+
+template std::uint32_t width_row_double(const unsigned short*, std::uint32_t,
+                                        const ZELK_CubicTap<double>*, std::uint32_t, std::uint32_t,
+                                        const ZELK_CubicLimits<unsigned short>&, unsigned short*,
+                                        bool);
+template std::uint32_t width_row_double(const short*, std::uint32_t, const ZELK_CubicTap<double>*,
+                                        std::uint32_t, std::uint32_t,
+                                        const ZELK_CubicLimits<short>&, short*, bool);
+template std::uint32_t height_row_double(const unsigned short*, const unsigned short*,
+                                         const unsigned short*, const unsigned short*,
+                                         std::uint32_t, const double (&)[4],
+                                         const ZELK_CubicLimits<unsigned short>&, unsigned short*,
+                                         bool);
+template std::uint32_t height_row_double(const short*, const short*, const short*, const short*,
+                                         std::uint32_t, const double (&)[4],
+                                         const ZELK_CubicLimits<short>&, short*, bool);
 
 }  // namespace cubic_vector
 

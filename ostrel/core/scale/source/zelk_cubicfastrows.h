@@ -14,14 +14,14 @@
 // the 0 of a negative sum); for a negative sum -((2048 - sum) >> 12) = (sum + 2047) >> 12.
 //
 // 16-bit samples with double weights (the default for 16 bits) take the vector rows: two
-// doubles per vector, each sum formed in the scalar row's order by the same IEEE operations
-// (no contraction), so the sums are the scalar ones. Their store, trunc(sum + 0.5) or
-// trunc(sum - 0.5) by the sign of the sum, clamped, equals truncating the half-shifted sum
-// clamped to [smallest, largest] while the sums stay inside 32 bits; weights of at most 1024 in
-// magnitude keep them there (|sum| < 2^29); any other line (height) or column from the first
-// such tap on (width) is left to the scalar row. The width row pairs two columns (1 channel) or
-// takes channels 0 to 3 of one column (3 and 4 channels), each lane adding p0 w0 + p1 w1 +
-// p2 w2 + p3 w3 from the left as the scalar row does.
+// doubles per vector (four with AVX2), each sum
+// formed in the scalar row's order by the same IEEE operations (no contraction), so the sums are
+// the scalar ones. Their store, trunc(sum + 0.5) or trunc(sum - 0.5) by the sign of the sum,
+// clamped, equals truncating the half-shifted sum clamped to [smallest, largest] while the sums
+// stay inside 32 bits; weights of at most 1024 in magnitude keep them there (|sum| < 2^29); any
+// other line (height) or column from the first such tap on (width) is left to the scalar row. The
+// width row pairs two columns (1 channel) or takes channels 0 to 3 of one column (3 and 4
+// channels), each lane adding p0 w0 + p1 w1 + p2 w2 + p3 w3 from the left as the scalar row does.
 //
 // The vector width rows read whole groups from the padded line: 3-channel columns read up to 4
 // samples past their last tap, so they are told how many samples of the padded line may be read
@@ -89,6 +89,20 @@ std::uint32_t height_row(const unsigned short* l0, const unsigned short* l1,
 std::uint32_t height_row(const short* l0, const short* l1, const short* l2, const short* l3,
                          std::uint32_t count, const double (&w)[4],
                          const ZELK_CubicLimits<short>& limits, short* out);
+
+// The 16-bit rows with double weights in a chosen instruction set (T is unsigned short or
+// short): SSE2, or AVX2 (four doubles per vector). width_row and height_row choose AVX2 where the
+// processor has it; the tests hold both forms against the scalar rows. avx2 may be true only on a
+// processor with AVX2.
+template <class T>
+std::uint32_t width_row_double(const T* padded, std::uint32_t readable,
+                               const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
+                               std::uint32_t channels, const ZELK_CubicLimits<T>& limits, T* out,
+                               bool avx2);
+template <class T>
+std::uint32_t height_row_double(const T* l0, const T* l1, const T* l2, const T* l3,
+                                std::uint32_t count, const double (&w)[4],
+                                const ZELK_CubicLimits<T>& limits, T* out, bool avx2);
 
 }  // namespace cubic_vector
 

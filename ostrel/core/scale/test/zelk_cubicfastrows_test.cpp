@@ -5,7 +5,8 @@
 // kernel's own weights for several a and tables of arbitrary weights up to the 16-bit limits and
 // past them (where the vector rows must step aside), for double also infinities and NaN. Then whole
 // images through ZELK_ScaleCC at sizes where the vector rows do most of the work, against the
-// sample-by-sample reference.
+// sample-by-sample reference. The 16-bit rows with double weights are held to the scalar rows
+// in each instruction set the processor has (SSE2, AVX2) as well as through the dispatch.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "zelk_cpufeatures.h"
 #include "zelk_cubicfastrows.h"
 #include "zelk_cubicreference.h"
 #include "zelk_header.h"
@@ -69,6 +71,26 @@ template <class T> zelk::ZELK_CubicLimits<T> full_limits()
     return zelk::cubic_limits<T>(8 * sizeof(T), 0, !std::is_signed_v<T>);
 }
 
+// The forms a row is compared in: through the dispatch, and for 16-bit samples with double
+// weights also SSE2 and AVX2 (where the processor has it) chosen by hand.
+enum class VectorSet { dispatched, sse2, avx2 };
+
+const char* name_of(VectorSet s)
+{
+    return s == VectorSet::dispatched ? "dispatched" : s == VectorSet::sse2 ? "SSE2" : "AVX2";
+}
+
+template <class T, class W> std::vector<VectorSet> vector_sets()
+{
+    std::vector<VectorSet> sets{VectorSet::dispatched};
+    if constexpr (zelk::cubic_vector_width_double<T, W>) {
+        sets.push_back(VectorSet::sse2);
+        if (zelk::cpu_features().avx2)
+            sets.push_back(VectorSet::avx2);
+    }
+    return sets;
+}
+
 template <class T> std::string type_name()
 {
     return std::to_string(8 * sizeof(T)) + (std::is_signed_v<T> ? "-bit signed" : "-bit");
@@ -97,13 +119,29 @@ std::string compare_width_row(const std::vector<T>& in, std::uint32_t width, std
             narrow_or_null = narrow.data();
     const std::size_t count = std::size_t{out_width} * channels;
     std::vector<T> want(shift + count + GUARD, static_cast<T>(0x5A));
-    std::vector<T> got(want);
     zelk::cubic_width_row<T, W>(padded.data() + shift, taps.data(), out_width, channels, limits,
                                 want.data() + shift);
-    zelk::cubic_width_row_fast<T, W>(padded.data() + shift, samples + slack, taps.data(),
-                                     narrow_or_null, out_width, channels, limits,
-                                     got.data() + shift);
-    return first_difference(got, want);
+    for (const VectorSet set : vector_sets<T, W>()) {
+        std::vector<T> got(shift + count + GUARD, static_cast<T>(0x5A));
+        T* out = got.data() + shift;
+        if constexpr (zelk::cubic_vector_width_double<T, W>) {
+            if (set != VectorSet::dispatched) {
+                const std::uint32_t done = zelk::cubic_vector::width_row_double<T>(
+                    padded.data() + shift, samples + slack, taps.data(), out_width, channels,
+                    limits, out, set == VectorSet::avx2);
+                zelk::cubic_width_row<T, W>(padded.data() + shift, taps.data() + done,
+                                            out_width - done, channels, limits,
+                                            out + std::size_t{done} * channels);
+            }
+        }
+        if (set == VectorSet::dispatched)
+            zelk::cubic_width_row_fast<T, W>(padded.data() + shift, samples + slack, taps.data(),
+                                             narrow_or_null, out_width, channels, limits, out);
+        const std::string difference = first_difference(got, want);
+        if (!difference.empty())
+            return std::string(name_of(set)) + ": " + difference;
+    }
+    return "";
 }
 
 std::vector<std::uint32_t> widths()
@@ -221,10 +259,24 @@ std::string compare_height_row(const std::vector<T>& lines, std::uint32_t count,
     for (unsigned k = 0; k < 4; ++k)
         l[k] = lines.data() + std::size_t{k} * count;
     std::vector<T> want(count);
-    std::vector<T> got(count);
     zelk::cubic_height_row<T, W>(l[0], l[1], l[2], l[3], count, w, limits, want.data());
-    zelk::cubic_height_row_fast<T, W>(l[0], l[1], l[2], l[3], count, w, limits, got.data());
-    return first_difference(got, want);
+    for (const VectorSet set : vector_sets<T, W>()) {
+        std::vector<T> got(count);
+        if constexpr (zelk::cubic_vector_width_double<T, W>) {
+            if (set != VectorSet::dispatched) {
+                const std::uint32_t done = zelk::cubic_vector::height_row_double<T>(
+                    l[0], l[1], l[2], l[3], count, w, limits, got.data(), set == VectorSet::avx2);
+                zelk::cubic_height_row<T, W>(l[0] + done, l[1] + done, l[2] + done, l[3] + done,
+                                             count - done, w, limits, got.data() + done);
+            }
+        }
+        if (set == VectorSet::dispatched)
+            zelk::cubic_height_row_fast<T, W>(l[0], l[1], l[2], l[3], count, w, limits, got.data());
+        const std::string difference = first_difference(got, want);
+        if (!difference.empty())
+            return std::string(name_of(set)) + ": " + difference;
+    }
+    return "";
 }
 
 std::vector<std::uint32_t> counts()
