@@ -81,15 +81,18 @@ std::int32_t clipDeskewImageJob(zelk::ZELK_Manager& manager, CImageClip& wrapper
     try {
         const BoxWindow window = boxWindow(source, region);
         const DibSource& rows = window.source;
+        // The library's stage moves whole pixels and fills with 0, so the order of the channels
+        // is nothing to it: 3-channel rows pass in the caller's order, not reversed in and out.
+        const bool callerOrder = deskew == cropAndRotateStage;
         zelk::ZELK_Engine* image =
             readDibIntoPipeline(wrapper, &manager, rows.width, rows.height, rows.bitsPerPixel,
-                                rows.data, rows.bgr, window.stride);
+                                rows.data, rows.bgr && !callerOrder, window.stride);
         if (image != nullptr)
             image = deskew(&manager, image, window.region);
         if (const zelk::ZELK_Header* header = image != nullptr ? image->header() : nullptr) {
             *outWidth = static_cast<std::int32_t>(header->width);
             *outHeight = static_cast<std::int32_t>(header->height);
-            sink = writePipelineToDib(image, wrapper, &manager, dst);
+            sink = writePipelineToDib(image, wrapper, &manager, dst, !callerOrder);
         }
     } catch (...) {
         // The result depends only on what was reported.

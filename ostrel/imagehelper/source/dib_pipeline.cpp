@@ -38,7 +38,7 @@ zelk::ZELK_Engine* readDibIntoPipeline(CMemoryReadWriteDIBImage& wrapper,
 }
 
 zelk::ZELK_Engine* writePipelineToDib(zelk::ZELK_Engine* engine, CMemoryReadWriteDIBImage& wrapper,
-                                      zelk::ZELK_Manager* manager, void* data)
+                                      zelk::ZELK_Manager* manager, void* data, bool reverse)
 {
     const zelk::ZELK_Header* header = engine != nullptr ? engine->header() : nullptr;
     if (header == nullptr)
@@ -54,7 +54,7 @@ zelk::ZELK_Engine* writePipelineToDib(zelk::ZELK_Engine* engine, CMemoryReadWrit
         !zelk::line_bytes(bits, channels, width, rowBytes))
         return nullptr;
     wrapper.destination = {height, stride};
-    if (channels == 3)
+    if (channels == 3 && reverse)
         engine = zelk::ZELK_ReverseChannel(manager).engine(engine);
     if (engine == nullptr)
         return nullptr;

@@ -9,7 +9,8 @@
 // source refuses with its report.
 //
 // writePipelineToDib attaches the sink to the last engine of a chain and runs the pipeline to
-// the end: 3-channel images are always reversed to blue-green-red, then a memory sink writes
+// the end: 3-channel images are reversed to blue-green-red (unless the chain kept the caller's
+// order throughout and says so), then a memory sink writes
 // one row per chunk, stepping by the stride of the image's own layout; it is stepped until it
 // returns false, and each step pulls data through the whole chain. Only the bytes used per row
 // are written; the bytes between one row's data and the next row are left as they were.
@@ -40,7 +41,7 @@ zelk::ZELK_Engine* readDibIntoPipeline(CMemoryReadWriteDIBImage& wrapper,
 
 // The sink engine, or null (then nothing was written).
 zelk::ZELK_Engine* writePipelineToDib(zelk::ZELK_Engine* engine, CMemoryReadWriteDIBImage& wrapper,
-                                      zelk::ZELK_Manager* manager, void* data);
+                                      zelk::ZELK_Manager* manager, void* data, bool reverse = true);
 
 bool dibRowCallback(zelk::ZELK_MemoryCallbackInfo* info);
 
