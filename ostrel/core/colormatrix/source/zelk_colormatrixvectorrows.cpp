@@ -31,9 +31,9 @@ using Q12 = ZELK_FixedRealImpl<int, 12>;
 bool q12_fits(const Coefficients<Q12>& k, std::int64_t max)
 {
     for (std::uint32_t i = 0; i < k.n; ++i) {
-        std::int64_t low = k.offset[i] + 2048, high = low;
         if (k.offset[i] < -(std::int64_t{1} << 40) || k.offset[i] > (std::int64_t{1} << 40))
             return false;
+        std::int64_t low = k.offset[i] + 2048, high = low;
         for (std::uint32_t j = 0; j < k.m; ++j) {
             const std::int64_t c = k.matrix[std::size_t{i} * k.m + j];
             if (c < -32768 || c > 32767)

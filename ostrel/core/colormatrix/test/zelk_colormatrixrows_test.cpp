@@ -290,6 +290,25 @@ TEST(ColorMatrixRows, Q12SumsAtTheEdgeOf32Bits)
     q12_edges<unsigned short>("16-bit");
 }
 
+// Offsets far beyond 32 bits (from huge pre-offsets) leave the line to the scalar row, which
+// clamps every sum.
+TEST(ColorMatrixRows, Q12OffsetsFarBeyond32BitsRunTheScalarRow)
+{
+    std::mt19937 random(3);
+    for (std::int64_t offset : {std::int64_t{1} << 41, -(std::int64_t{1} << 41),
+                                std::numeric_limits<std::int64_t>::max() / 2,
+                                std::numeric_limits<std::int64_t>::min() / 2}) {
+        Matrix<Q12> k;
+        k.rows = 3;
+        k.columns = 3;
+        k.m = {1224, 2404, 466, 1224, 2404, 466, 1224, 2404, 466};
+        k.o = {offset, 0, -offset};
+        const Line<unsigned char> in = input_line<unsigned char>(3 * 33, Content::noise, 1, random);
+        compare_paths<Q12, unsigned char>(in, 33, k.view(), true, Expect::scalar,
+                                          "offset " + std::to_string(offset));
+    }
+}
+
 // A hand-worked Q12 luma row: raw 1224, 2404, 466 on (255, 255, 255) sums to 4094 x 255, which
 // rounds to 255; on (10, 20, 30) to 74300, (73700 + 2048) >> 12 = 18.
 TEST(ColorMatrixRows, HandWorkedQ12Luma)
