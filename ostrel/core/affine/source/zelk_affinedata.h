@@ -2,9 +2,12 @@
 // coordinates (x, y, 1) to output coordinates (the identity when built), the fit flag (size
 // the output to the bounding box of the transformed image; set when built), the fill values of
 // type T (unsigned int or int), one per channel (none: 0 everywhere), and the block flag (set
-// when built). A matrix without storage (its allocation failed) makes the data unusable.
+// when built), and the cut: the window of the output to produce (width 0: the whole output;
+// otherwise it lies inside the output), which spares a crop after the transform the pixels it
+// would throw away. A matrix without storage (its allocation failed) makes the data unusable.
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "zelk_matrix.h"
@@ -36,6 +39,7 @@ public:
             return false;
         fit = other.fit;
         block = other.block;
+        cut = other.cut;
         return true;
     }
 
@@ -57,6 +61,9 @@ public:
     bool fit = true;
     ZELK_Vector<T> fill;
     bool block = true;
+    struct Cut {
+        std::uint32_t x = 0, y = 0, width = 0, height = 0;
+    } cut;
 };
 
 }  // namespace zelk

@@ -115,7 +115,9 @@ bool ZELK_AffineEngine::initiate_data(const ZELK_Header* header, ZELK_SrcBuffer*
     wide_ = in_width_ > 32767 || in_height_ > 32767 || header->bits_per_sample >= 16;
     if (!make_fill_line(*header, data->fill))
         return false;
-    if (!set_steps(matrix) || !make_band(plane))
+    if (!set_steps(matrix) ||
+        !apply_cut(data->cut.x, data->cut.y, data->cut.width, data->cut.height) ||
+        !make_band(plane))
         return false;
     return src->block_bytes(band() ? in_line_bytes_ : plane) && dst->block_bytes(out_line_bytes_);
 }
@@ -178,12 +180,14 @@ bool ZELK_AffineEngine::make_fill_line(const ZELK_Header& header, const ZELK_Vec
     return true;
 }
 
-bool ZELK_AffineEngine::fit_output(ZELK_Matrix<double>& matrix)
+bool affine_fit_size(const ZELK_Matrix<double>& matrix, std::uint32_t width, std::uint32_t height,
+                     std::uint32_t& out_width, std::uint32_t& out_height, double& min_x,
+                     double& min_y)
 {
-    const double w = static_cast<double>(in_width_ - 1);
-    const double h = static_cast<double>(in_height_ - 1);
+    const double w = static_cast<double>(width - 1);
+    const double h = static_cast<double>(height - 1);
     const double corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+    double max_x = 0, max_y = 0;
     for (int i = 0; i < 4; ++i) {
         double x = 0;
         double y = 0;
@@ -197,10 +201,17 @@ bool ZELK_AffineEngine::fit_output(ZELK_Matrix<double>& matrix)
         if (i == 0 || y > max_y)
             max_y = y;
     }
+    return fitted_size(min_x, max_x, out_width) && fitted_size(min_y, max_y, out_height) &&
+           out_width != 0 && out_height != 0;
+}
+
+bool ZELK_AffineEngine::fit_output(ZELK_Matrix<double>& matrix)
+{
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (!fitted_size(min_x, max_x, width) || !fitted_size(min_y, max_y, height) || width == 0 ||
-        height == 0)
+    double min_x = 0;
+    double min_y = 0;
+    if (!affine_fit_size(matrix, in_width_, in_height_, width, height, min_x, min_y))
         return false;
     output_header().width = width;
     output_header().height = height;
@@ -214,6 +225,26 @@ bool ZELK_AffineEngine::fit_output(ZELK_Matrix<double>& matrix)
     shift.at(0, 2) = -min_x;
     shift.at(1, 2) = -min_y;
     return matrix.multiply(shift, matrix);
+}
+
+// Keeps only the window (x, y, width, height) of the output, which must lie inside it.
+bool ZELK_AffineEngine::apply_cut(std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                                  std::uint32_t height)
+{
+    full_width_ = output_header().width;
+    if (width == 0)
+        return true;
+    if (std::uint64_t{x} + width > full_width_ ||
+        std::uint64_t{y} + height > output_header().height || height == 0) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT, {METHOD, FILE_NAME, 309});
+        return false;
+    }
+    cut_x_ = x;
+    cut_y_ = y;
+    output_header().width = width;
+    output_header().height = height;
+    out_line_bytes_ = output_line_bytes();
+    return true;
 }
 
 bool ZELK_AffineEngine::set_steps(const ZELK_Matrix<double>& matrix)
@@ -257,7 +288,7 @@ bool ZELK_AffineEngine::set_steps(const ZELK_Matrix<double>& matrix)
 // allocated.
 bool ZELK_AffineEngine::make_band(std::uint32_t plane)
 {
-    if (!(dy_row_ >= 0.0) || output_header().width > 65536)
+    if (!(dy_row_ >= 0.0) || full_width_ > 65536)
         return true;
     // The lines of one output line's extent, its margins and one in hand-over.
     const double extent = std::fabs(ey_ - sy_) + 8.0;
@@ -369,9 +400,9 @@ std::uint32_t count_of(double v, std::uint32_t most)
 
 }  // namespace
 
-void ZELK_AffineEngine::write_line(unsigned char* out)
+void ZELK_AffineEngine::line_segment(std::uint32_t& first, std::uint32_t& last) const
 {
-    const std::uint32_t n = output_header().width;
+    const std::uint32_t n = full_width_;
     const auto inside = [&](double x, double y) {
         return xmin_ <= x && x <= xmax_ && ymin_ <= y && y <= ymax_;
     };
@@ -391,8 +422,8 @@ void ZELK_AffineEngine::write_line(unsigned char* out)
     }
     const bool same_side = (sx_ < xmin_ && ex_ < xmin_) || (sx_ > xmax_ && ex_ > xmax_) ||
                            (sy_ < ymin_ && ey_ < ymin_) || (sy_ > ymax_ && ey_ > ymax_);
-    std::uint32_t first = 0;  // first sampled pixel
-    std::uint32_t last = n;   // one past the last
+    first = 0;
+    last = n;
     if (s_in && e_in) {
     } else if (s_in) {
         last = k;
@@ -404,10 +435,30 @@ void ZELK_AffineEngine::write_line(unsigned char* out)
         first = j;
         last = std::max(k, j);
     }
-    fill(out, 0, first);
+}
+
+void ZELK_AffineEngine::write_line(unsigned char* out)
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    line_segment(first, last);
+    // The window [c0, c1) of the line's pixels, written from pixel 0 of out.
+    const std::uint32_t c0 = cut_x_;
+    const std::uint32_t c1 = c0 + output_header().width;
+    const auto part = [&](std::uint32_t from, std::uint32_t to, bool sampled) {
+        const std::uint32_t a = std::max(from, c0);
+        const std::uint32_t b = std::min(to, c1);
+        if (a >= b)
+            return;
+        if (sampled)
+            sample(out, a - c0, sx_ + first * dx_col_, sy_ + first * dy_col_, a - first, b - a);
+        else
+            fill(out, a - c0, b - a);
+    };
+    part(0, first, false);
     if (last > first)
-        sample(out, first, sx_ + first * dx_col_, sy_ + first * dy_col_, last - first);
-    fill(out, std::max(first, last), n - std::max(first, last));
+        part(first, last, true);
+    part(std::max(first, last), full_width_, false);
 }
 
 bool ZELK_AffineEngine::execute()
@@ -417,7 +468,9 @@ bool ZELK_AffineEngine::execute()
         if (image_ == nullptr)
             return false;
     }
-    if (lines_ >= output_header().height || (band() && !advance_band()))
+    while (lines_ < cut_y_)
+        next_line();
+    if (lines_ - cut_y_ >= output_header().height || (band() && !advance_band()))
         return false;
     unsigned char* out = dst_buffer()->get();
     if (out == nullptr)
@@ -426,12 +479,17 @@ bool ZELK_AffineEngine::execute()
         std::memset(out, 0, out_line_bytes_);  // the bits after the last pixel stay 0
     write_line(out);
     const bool released = dst_buffer()->release(out_line_bytes_);
+    next_line();
+    return released;
+}
+
+void ZELK_AffineEngine::next_line()
+{
     sx_ += dx_row_;
     sy_ += dy_row_;
     ex_ += dx_row_;
     ey_ += dy_row_;
     ++lines_;
-    return released;
 }
 
 }  // namespace zelk

@@ -18,6 +18,9 @@
 // rounding, each one a window on the source that is given back once the walk has passed it.
 // Otherwise (and where the band would not be smaller) the input is held whole as one block.
 //
+// With a cut only a window of the output is written: each line is walked in full as above and
+// the pixels outside the window are not written; the lines above it are only stepped over.
+//
 // Margins around the input (a window of edge pixels or fill) are not used: the nearest-neighbour
 // engine passes none and no block flag, and the base refuses anything else.
 #pragma once
@@ -46,9 +49,9 @@ public:
 
 protected:
     // Writes count output pixels from output pixel index `at` (1 bit: the bit index) of out,
-    // sampling from the source position (x, y) on.
+    // sampling from the source position (x, y) advanced skip times by the column step on.
     virtual void sample(unsigned char* out, std::uint32_t at, double x, double y,
-                        std::uint32_t count) = 0;
+                        std::uint32_t skip, std::uint32_t count) = 0;
 
     // Row y of the input held whole as one block.
     struct BlockRows {
@@ -84,10 +87,14 @@ private:
     template <class T> bool make_fill_line(const ZELK_Header& header, const ZELK_Vector<T>& fill);
     bool fit_output(ZELK_Matrix<double>& matrix);
     bool set_steps(const ZELK_Matrix<double>& matrix);
+    bool apply_cut(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
     bool make_band(std::uint32_t plane);
     bool advance_band();
     void fill(unsigned char* out, std::uint32_t at, std::uint32_t count) const;
+    // The line's sampled pixels [first, last) of full_width_; fill before and after.
+    void line_segment(std::uint32_t& first, std::uint32_t& last) const;
     void write_line(unsigned char* out);
+    void next_line();
 
     std::uint32_t in_width_ = 0;
     std::uint32_t in_height_ = 0;
@@ -108,6 +115,17 @@ private:
     double sx_ = 0, sy_ = 0, ex_ = 0, ey_ = 0;
     double dx_col_ = 0, dy_col_ = 0, dx_row_ = 0, dy_row_ = 0;
     std::uint32_t lines_ = 0;
+    // The output window: full lines of full_width_ pixels from which the pixels from cut_x_
+    // and the lines from cut_y_ are written.
+    std::uint32_t full_width_ = 0;
+    std::uint32_t cut_x_ = 0;
+    std::uint32_t cut_y_ = 0;
 };
+
+// The output size of the fit: the bounding box of the four transformed corners of a width x
+// height input, and its top-left corner; false when a side is no 32-bit count or 0.
+bool affine_fit_size(const ZELK_Matrix<double>& matrix, std::uint32_t width, std::uint32_t height,
+                     std::uint32_t& out_width, std::uint32_t& out_height, double& min_x,
+                     double& min_y);
 
 }  // namespace zelk

@@ -84,10 +84,16 @@ void put_bit(unsigned char* out, std::uint32_t i, const unsigned char* line, std
         out[i >> 3] = static_cast<unsigned char>(out[i >> 3] & ~bit);
 }
 
+// The position advances by the same additions over the skipped pixels, so that the sampled
+// ones see the positions of an uncut walk.
 template <class Copy>
-void walk_wide(double x, double y, double dx, double dy, std::uint32_t last_x, std::uint32_t last_y,
-               std::uint32_t at, std::uint32_t count, const Copy& copy)
+void walk_wide(double x, double y, double dx, double dy, std::uint32_t skip, std::uint32_t last_x,
+               std::uint32_t last_y, std::uint32_t at, std::uint32_t count, const Copy& copy)
 {
+    for (std::uint32_t i = 0; i < skip; ++i) {
+        x += dx;
+        y += dy;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         copy(at + i, nearest(x, last_x), nearest(y, last_y));
         x += dx;
@@ -98,68 +104,69 @@ void walk_wide(double x, double y, double dx, double dy, std::uint32_t last_x, s
 }  // namespace
 
 template <class Copy>
-void ZELK_AffineNNEngine::walk(double x, double y, std::uint32_t at, std::uint32_t count,
-                               const Copy& copy) const
+void ZELK_AffineNNEngine::walk(double x, double y, std::uint32_t skip, std::uint32_t at,
+                               std::uint32_t count, const Copy& copy) const
 {
     const std::uint32_t last_x = in_width() - 1;
     const std::uint32_t last_y = in_height() - 1;
     if (wide()) {
-        walk_wide(x, y, dx_col(), dy_col(), last_x, last_y, at, count, copy);
+        walk_wide(x, y, dx_col(), dy_col(), skip, last_x, last_y, at, count, copy);
         return;
     }
-    const FixedWalk fixed{to_fixed(x),
-                          to_fixed(y),
-                          static_cast<std::uint32_t>(round_half_away(dx_col() * 65536.0)),
-                          static_cast<std::uint32_t>(round_half_away(dy_col() * 65536.0)),
-                          last_x,
-                          last_y};
+    const auto step_x = static_cast<std::uint32_t>(round_half_away(dx_col() * 65536.0));
+    const auto step_y = static_cast<std::uint32_t>(round_half_away(dy_col() * 65536.0));
+    // skip steps in unsigned 32-bit arithmetic are skip additions of the step.
+    const FixedWalk fixed{
+        to_fixed(x) + skip * step_x, to_fixed(y) + skip * step_y, step_x, step_y, last_x, last_y};
     walk_fixed(fixed, at, count, copy);
 }
 
 // Pixels of BYTES bytes (0: of pixel_bytes()); a fixed size makes each copy a few moves.
 template <std::size_t BYTES, class Rows>
 void ZELK_AffineNNEngine::walk_bytes(const Rows& rows, unsigned char* out, std::uint32_t at,
-                                     double x, double y, std::uint32_t count) const
+                                     double x, double y, std::uint32_t skip,
+                                     std::uint32_t count) const
 {
     const std::size_t n = BYTES != 0 ? BYTES : pixel_bytes();
-    walk(x, y, at, count, [=](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
+    walk(x, y, skip, at, count, [=](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
         std::memcpy(out + std::size_t{i} * n, rows(sy) + sx * n, BYTES != 0 ? BYTES : n);
     });
 }
 
 template <class Rows>
 void ZELK_AffineNNEngine::sample_rows(const Rows& rows, unsigned char* out, std::uint32_t at,
-                                      double x, double y, std::uint32_t count) const
+                                      double x, double y, std::uint32_t skip,
+                                      std::uint32_t count) const
 {
     if (one_bit()) {
-        walk(x, y, at, count, [&](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
+        walk(x, y, skip, at, count, [&](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
             put_bit(out, i, rows(sy), sx);
         });
         return;
     }
     switch (pixel_bytes()) {
     case 1:
-        return walk_bytes<1>(rows, out, at, x, y, count);
+        return walk_bytes<1>(rows, out, at, x, y, skip, count);
     case 2:
-        return walk_bytes<2>(rows, out, at, x, y, count);
+        return walk_bytes<2>(rows, out, at, x, y, skip, count);
     case 3:
-        return walk_bytes<3>(rows, out, at, x, y, count);
+        return walk_bytes<3>(rows, out, at, x, y, skip, count);
     case 4:
-        return walk_bytes<4>(rows, out, at, x, y, count);
+        return walk_bytes<4>(rows, out, at, x, y, skip, count);
     case 6:
-        return walk_bytes<6>(rows, out, at, x, y, count);
+        return walk_bytes<6>(rows, out, at, x, y, skip, count);
     default:
-        return walk_bytes<0>(rows, out, at, x, y, count);
+        return walk_bytes<0>(rows, out, at, x, y, skip, count);
     }
 }
 
 void ZELK_AffineNNEngine::sample(unsigned char* out, std::uint32_t at, double x, double y,
-                                 std::uint32_t count)
+                                 std::uint32_t skip, std::uint32_t count)
 {
     if (band())
-        sample_rows(band_rows(), out, at, x, y, count);
+        sample_rows(band_rows(), out, at, x, y, skip, count);
     else
-        sample_rows(block_rows(), out, at, x, y, count);
+        sample_rows(block_rows(), out, at, x, y, skip, count);
 }
 
 }  // namespace zelk

@@ -25,7 +25,7 @@ public:
                           const ZELK_AffineData<unsigned int>* data);
 
 protected:
-    void sample(unsigned char* out, std::uint32_t at, double x, double y,
+    void sample(unsigned char* out, std::uint32_t at, double x, double y, std::uint32_t skip,
                 std::uint32_t count) override;
 
 private:
@@ -35,13 +35,15 @@ private:
                      std::int32_t header_line);
     template <class Rows>
     void sample_rows(const Rows& rows, unsigned char* out, std::uint32_t at, double x, double y,
-                     std::uint32_t count) const;
-    // The segment's walk from (x, y), calling copy(output pixel, source x, source y).
+                     std::uint32_t skip, std::uint32_t count) const;
+    // The segment's walk from (x, y) advanced skip steps, calling copy(output pixel, source x,
+    // source y).
     template <class Copy>
-    void walk(double x, double y, std::uint32_t at, std::uint32_t count, const Copy& copy) const;
+    void walk(double x, double y, std::uint32_t skip, std::uint32_t at, std::uint32_t count,
+              const Copy& copy) const;
     template <std::size_t BYTES, class Rows>
     void walk_bytes(const Rows& rows, unsigned char* out, std::uint32_t at, double x, double y,
-                    std::uint32_t count) const;
+                    std::uint32_t skip, std::uint32_t count) const;
 };
 
 }  // namespace zelk

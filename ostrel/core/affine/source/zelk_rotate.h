@@ -7,6 +7,8 @@
 // lies outside the input. ZELK_RotateNN samples it with ZELK_AffineNN.
 #pragma once
 
+#include <cstdint>
+
 #include "zelk_affinedata.h"
 #include "zelk_enginecreator.h"
 #include "zelk_utility.h"
@@ -15,6 +17,7 @@
 namespace zelk {
 
 class ZELK_Engine;
+class ZELK_Header;
 
 class ZELK_Rotate : public ZELK_EngineCreator, public ZELK_Utility {
 public:
@@ -27,6 +30,11 @@ public:
 
     // False when the angle is a whole turn, or with fit a right angle, within 2^-52.
     static bool needs_affine(double angle, bool fit);
+
+protected:
+    // The transform of a turn of header's image by angle; false when memory fails.
+    bool build_data(const ZELK_Header& header, double angle, const ZELK_Vector<unsigned int>* fill,
+                    bool fit, bool block, ZELK_AffineData<unsigned int>& data);
 };
 
 class ZELK_RotateNN : public ZELK_Rotate {
@@ -35,6 +43,14 @@ public:
     using ZELK_Rotate::ZELK_Rotate;
     ZELK_Engine* engine(ZELK_Engine* input, const ZELK_AffineData<unsigned int>* data) override;
     ZELK_Engine* engine(ZELK_Engine* input, const ZELK_AffineData<int>* data) override;
+
+    // The turn with fit followed by the crop of (x, y, width, height), as ZELK_Crop cuts it: a
+    // window that starts inside the turned image is sampled straight into an image of its size
+    // (same bytes, without the turned image's other pixels); otherwise the turn and then the
+    // crop, whose refusal is the same.
+    ZELK_Engine* cut_engine(ZELK_Engine* input, double angle, const ZELK_Vector<unsigned int>* fill,
+                            std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                            std::uint32_t height);
 };
 
 }  // namespace zelk

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelk_affinenn.h"
+#include "zelk_crop.h"
 #include "zelk_opsupport.h"
 #include "zelk_rotate.h"
 #include "zelk_samplenoise.h"
@@ -360,4 +361,62 @@ TEST(Rotate, AllocationFailuresWhileTurningFromABand)
     const auto want = zelk_test::run_pipeline(image, stage);
     ASSERT_EQ(want.status, ZELK_Status::SUCCESS);
     EXPECT_GT(zelk_test::expect_clean_allocation_failures(image, stage, want.bytes), 3u);
+}
+
+// The turn with fit sampled straight into a window against the turn followed by ZELK_Crop:
+// the same bytes, size and report, for 1-, 8- and 16-bit images (16 bits sample in double),
+// windows inside, on and over the right and bottom edges, and windows that start outside.
+TEST(Rotate, CutTurnIsTheTurnThenTheCrop)
+{
+    const std::vector<unsigned> grey_fill{200};
+    struct Case {
+        TestImage image;
+        const std::vector<unsigned>* fill;
+    };
+    const Case cases[] = {{raw_image(37, 90, 1, 1, 31), nullptr},
+                          {raw_image(41, 70, 1, 8, 32), &grey_fill},
+                          {raw_image(29, 35, 3, 8, 33), nullptr},
+                          {raw_image(23, 31, 2, 16, 34), nullptr}};
+    struct Window {
+        std::uint32_t x, y, width, height;
+    };
+    const Window windows[] = {{0, 0, 5, 5},      {3, 4, 20, 25},   {1, 0, 1, 1},
+                              {10, 12, 1000, 9}, {7, 20, 9, 1000}, {0, 0, 5000, 5000},
+                              {200, 0, 5, 5},    {0, 200, 5, 5},   {0, 0, 0, 5}};
+    for (const Case& c : cases)
+        for (const double angle : {-33.0, -4.5, 0.7, 12.0, 45.0, 90.0, 171.0})
+            for (const Window& w : windows) {
+                const std::string where = std::to_string(c.image.bits) + " bits x " +
+                                          std::to_string(c.image.channels) + ", angle " +
+                                          std::to_string(angle) + ", window " +
+                                          std::to_string(w.x) + ", " + std::to_string(w.y) + " " +
+                                          std::to_string(w.width) + "x" + std::to_string(w.height);
+                const auto run = [&](bool cut) {
+                    return zelk_test::run_pipeline(c.image, [&](zelk::ZELK_Manager* m,
+                                                                zelk::ZELK_Engine* in) {
+                        zelk::ZELK_Vector<unsigned int> values(m);
+                        if (c.fill != nullptr)
+                            for (const unsigned v : *c.fill)
+                                if (!values.push_back(v))
+                                    return static_cast<zelk::ZELK_Engine*>(nullptr);
+                        const auto* fill = c.fill != nullptr ? &values : nullptr;
+                        zelk::ZELK_RotateNN rotate(m);
+                        if (cut)
+                            return rotate.cut_engine(in, angle, fill, w.x, w.y, w.width, w.height);
+                        zelk::ZELK_Engine* turned = rotate.engine(in, angle, fill, true, false);
+                        return turned != nullptr
+                                   ? zelk::ZELK_Crop(m).engine(turned, w.x, w.y, w.width, w.height)
+                                   : nullptr;
+                    });
+                };
+                const auto want = run(false);
+                const auto got = run(true);
+                EXPECT_EQ(got.status, want.status) << where;
+                EXPECT_EQ(got.function, want.function) << where;
+                EXPECT_EQ(got.line, want.line) << where;
+                EXPECT_EQ(got.width, want.width) << where;
+                EXPECT_EQ(got.height, want.height) << where;
+                EXPECT_EQ(got.bytes, want.bytes) << where;
+                EXPECT_EQ(got.leaked, 0u) << where;
+            }
 }

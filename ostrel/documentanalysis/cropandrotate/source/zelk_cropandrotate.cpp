@@ -23,23 +23,24 @@ std::uint32_t span(std::uint32_t first, std::uint32_t last)
 
 // Turns the crop of the box by the record's angle with fit, then cuts the object out of it.
 // The record's rotator turns multi-bit images without a palette; the others, 1-bit images
-// included, are sampled by nearest neighbour.
+// included, are sampled by nearest neighbour straight into the object's window of the turned
+// crop (ZELK_RotateNN::cut_engine, the same bytes as the turn and then the crop).
 ZELK_Engine* turn_and_cut(ZELK_Manager* manager, ZELK_Engine* crop, const ZELK_Header& header,
                           const ZELK_CropAndRotate::Param& region,
                           const ZELK_CropAndRotateParam& geometry)
 {
     if (crop == nullptr)
         return nullptr;
-    ZELK_RotateNN nearest(manager);
-    ZELK_Rotate* rotator = &nearest;
-    if (region.rotator != nullptr && header.bits_per_sample > 1 && header.palette.is_empty())
-        rotator = region.rotator;
-    ZELK_Engine* turned = rotator->engine(crop, geometry.angle, region.fill, true, false);
+    const ZELK_CropAndRotateParam::Box& inner = geometry.inner;
+    const std::uint32_t width = span(inner.x0, inner.x1);
+    const std::uint32_t height = span(inner.y0, inner.y1);
+    if (region.rotator == nullptr || header.bits_per_sample <= 1 || !header.palette.is_empty())
+        return ZELK_RotateNN(manager).cut_engine(crop, geometry.angle, region.fill, inner.x0,
+                                                 inner.y0, width, height);
+    ZELK_Engine* turned = region.rotator->engine(crop, geometry.angle, region.fill, true, false);
     if (turned == nullptr)
         return nullptr;
-    const ZELK_CropAndRotateParam::Box& inner = geometry.inner;
-    return ZELK_Crop(manager).engine(turned, inner.x0, inner.y0, span(inner.x0, inner.x1),
-                                     span(inner.y0, inner.y1));
+    return ZELK_Crop(manager).engine(turned, inner.x0, inner.y0, width, height);
 }
 
 }  // namespace
