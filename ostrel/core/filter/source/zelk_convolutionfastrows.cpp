@@ -91,40 +91,110 @@ __attribute__((target("avx2"))) inline __m128i store_rule(__m256d s, bool absolu
     return _mm256_cvttpd_epi32(_mm256_add_pd(s, _mm256_set1_pd(0.5)));
 }
 
-// Sixteen samples per step in four sums of four, so that four independent additions are in
-// flight while each sum keeps its own order.
+__attribute__((target("avx2"))) inline __m256d load4_pd(const double* p)
+{
+    return _mm256_loadu_pd(p);
+}
+
+struct Sums16 {
+    __m256d s[4];
+};
+
+// The sums of 16 samples in four sums of four, so that four independent additions are in
+// flight while each sum keeps its own order; line(r) is where kernel row r's samples start, as
+// samples or as their doubles.
+template <class Line>
+__attribute__((target("avx2"))) inline Sums16 sixteen_sums(Line line, const double* kernel,
+                                                           const RowShape& shape)
+{
+    const std::uint32_t kw = shape.kernel_width, channels = shape.channels;
+    Sums16 sums{
+        {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()}};
+    const double* c = kernel;
+    for (std::uint32_t r = 0; r < shape.kernel_height; ++r, c += kw) {
+        const auto* in = line(r);
+        for (std::uint32_t k = 0; k < kw; ++k) {
+            const auto* p = in + std::size_t{k} * channels;
+            const __m256d ck = _mm256_set1_pd(c[k]);
+            for (unsigned v = 0; v < 4; ++v)
+                sums.s[v] = _mm256_add_pd(sums.s[v], _mm256_mul_pd(load4_pd(p + 4 * v), ck));
+        }
+    }
+    return sums;
+}
+
+// Four stored sums of 4 as 16 samples.
+template <class T>
+__attribute__((target("avx2"))) inline void store16(const Sums16& sums, bool absolute, T* out)
+{
+    const double max = std::numeric_limits<T>::max();
+    const __m128i a = _mm_packus_epi32(store_rule(sums.s[0], absolute, max),
+                                       store_rule(sums.s[1], absolute, max));
+    const __m128i b = _mm_packus_epi32(store_rule(sums.s[2], absolute, max),
+                                       store_rule(sums.s[3], absolute, max));
+    if constexpr (sizeof(T) == 1) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), b);
+    }
+}
+
+// Kernels of up to 8 x 8 on up to 4 channels: each kernel row's samples are turned into doubles
+// once per chunk of output samples (the doubles load4_pd gives), not once per kernel column.
+constexpr std::uint32_t CHUNK = 256;
+constexpr std::uint32_t CHUNK_TAPS = 8;
+constexpr std::uint32_t CHUNK_CHANNELS = 4;
+constexpr std::uint32_t CHUNK_SPAN = CHUNK + (CHUNK_TAPS - 1) * CHUNK_CHANNELS;
+
+template <class T>
+__attribute__((target("avx2"))) void widen_samples(const T* in, std::uint32_t count, double* to)
+{
+    std::uint32_t s = 0;
+    for (; count - s >= 4; s += 4)
+        _mm256_storeu_pd(to + s, load4_pd(in + s));
+    for (; s < count; ++s)
+        to[s] = static_cast<double>(in[s]);
+}
+
+// Sixteen samples per step as row_avx2, from the chunk's doubles; reads exactly the samples
+// row_avx2 reads.
+template <class T>
+__attribute__((target("avx2"))) std::uint32_t row_avx2_chunked(const unsigned char* const* rows,
+                                                               const double* kernel,
+                                                               const RowShape& shape, T* out)
+{
+    const std::uint32_t kw = shape.kernel_width, channels = shape.channels;
+    alignas(32) double window[CHUNK_TAPS][CHUNK_SPAN];
+    const std::uint32_t whole = shape.samples / 16 * 16;
+    std::uint32_t i = 0;
+    while (i < whole) {
+        const std::uint32_t n = whole - i < CHUNK ? whole - i : CHUNK;
+        for (std::uint32_t r = 0; r < shape.kernel_height; ++r)
+            widen_samples(reinterpret_cast<const T*>(rows[r]) + i, n + (kw - 1) * channels,
+                          window[r]);
+        for (std::uint32_t j = 0; j < n; j += 16)
+            store16(sixteen_sums([&](std::uint32_t r) { return window[r] + j; }, kernel, shape),
+                    shape.absolute, out + i + j);
+        i += n;
+    }
+    return i;
+}
+
+// Sixteen samples per step.
 template <class T>
 __attribute__((target("avx2"))) std::uint32_t
 row_avx2(const unsigned char* const* rows, const double* kernel, const RowShape& shape, T* out)
 {
-    const std::uint32_t kw = shape.kernel_width, channels = shape.channels;
-    const double max = std::numeric_limits<T>::max();
+    if (shape.kernel_width <= CHUNK_TAPS && shape.kernel_height <= CHUNK_TAPS &&
+        shape.channels <= CHUNK_CHANNELS)
+        return row_avx2_chunked(rows, kernel, shape, out);
     std::uint32_t i = 0;
-    for (; i + 16 <= shape.samples; i += 16) {
-        __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-        const double* c = kernel;
-        for (std::uint32_t r = 0; r < shape.kernel_height; ++r, c += kw) {
-            const T* in = reinterpret_cast<const T*>(rows[r]) + i;
-            for (std::uint32_t k = 0; k < kw; ++k) {
-                const T* p = in + std::size_t{k} * channels;
-                const __m256d ck = _mm256_set1_pd(c[k]);
-                s0 = _mm256_add_pd(s0, _mm256_mul_pd(load4_pd(p), ck));
-                s1 = _mm256_add_pd(s1, _mm256_mul_pd(load4_pd(p + 4), ck));
-                s2 = _mm256_add_pd(s2, _mm256_mul_pd(load4_pd(p + 8), ck));
-                s3 = _mm256_add_pd(s3, _mm256_mul_pd(load4_pd(p + 12), ck));
-            }
-        }
-        const __m128i a = _mm_packus_epi32(store_rule(s0, shape.absolute, max),
-                                           store_rule(s1, shape.absolute, max));
-        const __m128i b = _mm_packus_epi32(store_rule(s2, shape.absolute, max),
-                                           store_rule(s3, shape.absolute, max));
-        if constexpr (sizeof(T) == 1) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
-        } else {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), b);
-        }
-    }
+    for (; i + 16 <= shape.samples; i += 16)
+        store16(
+            sixteen_sums([&](std::uint32_t r) { return reinterpret_cast<const T*>(rows[r]) + i; },
+                         kernel, shape),
+            shape.absolute, out + i);
     return i;
 }
 

@@ -1,5 +1,5 @@
 // The vector convolution rows against the scalar rows they stand in for: every output byte
-// equal, for 8- and 16-bit samples, one to four channels, kernels from 1 x 1 to 7 x 5, widths
+// equal, for 8- and 16-bit samples, one to four channels, kernels from 1 x 1 to 9 x 2, widths
 // 1 to 70 and a few long ones, rows at odd sample offsets, random and extreme samples and
 // coefficients (large, tiny, negative, infinite, NaN), with and without the absolute value.
 #include <gtest/gtest.h>
@@ -112,8 +112,11 @@ template <class T> void compare_rows(const char* type)
     std::vector<std::uint32_t> widths;
     for (std::uint32_t w = 1; w <= 70; ++w)
         widths.push_back(w);
-    widths.insert(widths.end(), {97, 255, 1001});
-    const std::uint32_t kernels[][2] = {{1, 1}, {3, 3}, {5, 5}, {7, 5}, {2, 1}, {1, 4}};
+    widths.insert(widths.end(), {97, 255, 257, 1001});
+    // Up to 8 x 8 the AVX2 row converts each chunk of samples once; 9 columns or lines take the
+    // plain AVX2 loop.
+    const std::uint32_t kernels[][2] = {{1, 1}, {3, 3}, {5, 5}, {7, 5}, {2, 1},
+                                        {1, 4}, {8, 8}, {9, 2}, {2, 9}};
     for (std::uint32_t channels = 1; channels <= 4; ++channels)
         for (const auto& kernel : kernels)
             for (std::uint32_t width : widths) {
