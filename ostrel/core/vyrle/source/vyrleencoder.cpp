@@ -1,5 +1,7 @@
 #include "vyrleencoder.h"
 
+#include <bit>
+
 VYRLEEncoder::VYRLEEncoder(DataOutStream* stream, std::uint32_t width)
 {
     if (!accepts(stream, width))
@@ -79,7 +81,55 @@ bool VYRLEEncoder::encode_words(const unsigned char* groups, std::uint32_t count
     return true;
 }
 
+bool VYRLEEncoder::encode_mixed(std::uint32_t word, std::uint32_t position, Run& run)
+{
+    std::uint32_t i = 0;
+    while (i < 32) {
+        const std::uint32_t rest = word << i;  // the pixels from i on, zeros after them
+        if ((rest & 0x80000000u) != 0) {
+            const auto ones = static_cast<std::uint32_t>(std::countl_one(rest));
+            run.grow(position + i, position + i + ones - 1);
+            i += ones;
+        } else {
+            if (!close(run))
+                return false;
+            i += rest == 0 ? 32 - i : static_cast<std::uint32_t>(std::countl_zero(rest));
+        }
+    }
+    return true;
+}
+
+bool VYRLEEncoder::encode_groups(const unsigned char* groups, std::uint32_t count,
+                                 std::uint32_t& position, Run& run)
+{
+    for (std::uint32_t g = 0; g < count; ++g, position += 32) {
+        const unsigned char* group = groups + std::size_t{g} * 4;
+        const std::uint32_t word = (std::uint32_t{group[0]} << 24) |
+                                   (std::uint32_t{group[1]} << 16) |
+                                   (std::uint32_t{group[2]} << 8) | group[3];
+        if (word == 0) {
+            if (!close(run))
+                return false;
+        } else if (word == 0xFFFFFFFFu) {
+            run.grow(position, position + 31);
+        } else if (!encode_mixed(word, position, run)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool VYRLEEncoder::encode(const unsigned char* line)
+{
+    return encode_line(line, &VYRLEEncoder::encode_groups);
+}
+
+bool VYRLEEncoder::encode_bytewise(const unsigned char* line)
+{
+    return encode_line(line, &VYRLEEncoder::encode_words);
+}
+
+bool VYRLEEncoder::encode_line(const unsigned char* line, GroupWalk walk)
 {
     if (!ready())
         return false;
@@ -90,14 +140,14 @@ bool VYRLEEncoder::encode(const unsigned char* line)
     Run run;
     std::uint32_t position = 0;
     const std::uint32_t groups_before = ((line_bytes_ + 3) >> 2) - 1;
-    if (!encode_words(line, groups_before, position, run))
+    if (!(this->*walk)(line, groups_before, position, run))
         return false;
     unsigned char last[4] = {0, 0, 0, 0};
     const std::uint32_t rest = line_bytes_ - 4 * groups_before;
     for (std::uint32_t b = 0; b < rest; ++b)
         last[b] =
             static_cast<unsigned char>(line[std::size_t{4} * groups_before + b] & last_mask_[b]);
-    if (!encode_words(last, 1, position, run) || !close(run))
+    if (!(this->*walk)(last, 1, position, run) || !close(run))
         return false;
     return write_run(0xFFFFFFFFu, 0xFFFFFFFFu);
 }

@@ -7,8 +7,11 @@
 // runs go on across byte and group boundaries and come out maximal and ascending, each as its
 // start and inclusive end column, and the line ends with the end record (0xFFFFFFFF twice). The
 // last group holds the line's remaining 1 to 4 bytes with every pixel at or beyond the width
-// cleared, so the bits after the last pixel are never looked at. Cost: one test per group of an
-// all-clear or all-set stretch, eight per mixed byte; two words per run.
+// cleared, so the bits after the last pixel are never looked at. A mixed group is taken as one
+// 32-bit word, its runs of set and clear pixels found by counting leading ones and zeros; the
+// byte-by-byte walk of the same groups (encode_bytewise) writes the same words and is kept as
+// the reference. Cost: one test per group of an all-clear or all-set stretch, one count per run
+// of a mixed group; two words per run.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,8 @@ public:
     // Writes the runs of line (line_bytes() bytes) and the end record; false on any failure.
     // An encoder refused at construction refuses it with bad_argument, also after reset.
     bool encode(const unsigned char* line);
+    // The same, each mixed group walked byte by byte and bit by bit.
+    bool encode_bytewise(const unsigned char* line);
     // Writes the two words of a run; a failed write sets stream_error, a refused encoder
     // bad_argument.
     bool write_run(std::uint32_t start, std::uint32_t end);
@@ -54,6 +59,12 @@ private:
         std::uint32_t start = 0;
         std::uint32_t end = 0;
     };
+    using GroupWalk = bool (VYRLEEncoder::*)(const unsigned char* groups, std::uint32_t count,
+                                             std::uint32_t& position, Run& run);
+    bool encode_line(const unsigned char* line, GroupWalk walk);
+    bool encode_groups(const unsigned char* groups, std::uint32_t count, std::uint32_t& position,
+                       Run& run);
+    bool encode_mixed(std::uint32_t word, std::uint32_t position, Run& run);
     bool encode_words(const unsigned char* groups, std::uint32_t count, std::uint32_t& position,
                       Run& run);
     bool encode_byte(unsigned char byte, std::uint32_t position, Run& run);

@@ -435,5 +435,56 @@ TEST(VyrleCodec, CodecObjectsInManagerMemory)
     EXPECT_EQ(ledger.live_count(), 0u);
 }
 
+// The word-wise encoder against the byte-by-byte one it replaced: the same words, result and
+// status for random lines of widths 1 to 70 and some longer ones, at odd offsets in memory,
+// with noise, long runs, single pixels and set bits after the width, also when the stream fails
+// at any write.
+TEST(VyrleCodec, WordWiseEncoderWritesWhatTheBytewiseOneWrites)
+{
+    std::mt19937 random(5);
+    const auto byte = [&](int pattern) -> unsigned char {
+        const unsigned r = random();
+        switch (pattern) {
+        case 0:
+            return static_cast<unsigned char>(r);
+        case 1:  // long runs
+            return (r & 7) < 4 ? 0x00 : (r & 7) < 7 ? 0xFF : static_cast<unsigned char>(r >> 8);
+        case 2:  // isolated pixels
+            return (r & 3) == 0 ? static_cast<unsigned char>(0x80u >> ((r >> 4) & 7)) : 0x00;
+        default:  // isolated gaps
+            return (r & 3) == 0 ? static_cast<unsigned char>(~(0x80u >> ((r >> 4) & 7))) : 0xFF;
+        }
+    };
+    for (std::uint32_t width = 1; width <= 300; width += width < 70 ? 1 : 23)
+        for (int pattern = 0; pattern < 4; ++pattern)
+            for (std::size_t offset = 0; offset < 4; ++offset) {
+                std::vector<unsigned char> memory(offset + (width + 7) / 8 + 4);
+                for (unsigned char& b : memory)
+                    b = byte(pattern);
+                const unsigned char* line = memory.data() + offset;
+                const std::string where = "width " + std::to_string(width) + ", pattern " +
+                                          std::to_string(pattern) + ", offset " +
+                                          std::to_string(offset);
+                WordSink want_sink;
+                VYRLEEncoder reference(&want_sink, width);
+                ASSERT_TRUE(reference.encode_bytewise(line)) << where;
+                WordSink got_sink;
+                VYRLEEncoder encoder(&got_sink, width);
+                ASSERT_TRUE(encoder.encode(line)) << where;
+                ASSERT_EQ(got_sink.words, want_sink.words) << where;
+                // A stream that fails at the n-th write stops both at the same word.
+                const int n = 1 + static_cast<int>(random() % want_sink.words.size());
+                WordSink failing_want;
+                failing_want.fail_at(n);
+                VYRLEEncoder failing_reference(&failing_want, width);
+                WordSink failing_got;
+                failing_got.fail_at(n);
+                VYRLEEncoder failing(&failing_got, width);
+                EXPECT_EQ(failing.encode(line), failing_reference.encode_bytewise(line)) << where;
+                EXPECT_EQ(failing.status(), failing_reference.status()) << where;
+                EXPECT_EQ(failing_got.words, failing_want.words) << where;
+            }
+}
+
 }  // namespace
 }  // namespace zelk_vyrle_test
