@@ -10,6 +10,7 @@
 #include "zelk_report.h"
 #include "zelk_ringbuffer.h"
 #include "zelk_version.h"
+#include "zelk_weightpatternrows.h"
 
 namespace zelk {
 
@@ -30,18 +31,6 @@ bool same_shape(const ZELK_KernelAttr& a, const ZELK_KernelAttr& b)
 {
     return a.width == b.width && a.height == b.height && a.anchor_x == b.anchor_x &&
            a.anchor_y == b.anchor_y;
-}
-
-// The sum of the samples at column x of the pattern cells' rows, four cells at a time.
-std::uint64_t window_sum(const unsigned char* const* cells, std::uint32_t count, std::uint32_t x)
-{
-    std::uint64_t sum = 0;
-    std::uint32_t k = 0;
-    for (; k + 4 <= count; k += 4)
-        sum += std::uint32_t{cells[k][x]} + cells[k + 1][x] + cells[k + 2][x] + cells[k + 3][x];
-    for (; k < count; ++k)
-        sum += cells[k][x];
-    return sum;
 }
 
 }  // namespace
@@ -213,12 +202,7 @@ void ZELK_ExpansionByWeightPatternFilterEngine::test_window(std::int64_t top)
     for (std::uint32_t k = 0; k < pattern_count_; ++k)
         cell_rows_[k] = rows[pattern_cells_[k].row] + pattern_cells_[k].column;
     const double goal = static_cast<double>(threshold_) * 255.0;
-    const std::uint32_t width = width_;
-    const std::uint32_t count = pattern_count_;
-    for (std::uint32_t x = 0; x < width; ++x) {
-        if (static_cast<double>(window_sum(cell_rows_, count, x)) >= goal)
-            paint(x, top);
-    }
+    window_hits(cell_rows_, pattern_count_, width_, goal, [&](std::uint32_t x) { paint(x, top); });
 }
 
 void ZELK_ExpansionByWeightPatternFilterEngine::paint(std::uint32_t x, std::int64_t top)

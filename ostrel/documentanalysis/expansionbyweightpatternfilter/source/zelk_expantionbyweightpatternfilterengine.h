@@ -15,8 +15,8 @@
 // The kernels are copied; pattern and expansion share one shape (the front end checks it).
 // The edge binarisation uses 5 x 5 lines through the centre; any shape with its anchor inside
 // works the same way. Input: 8 bits, 1 channel, u_integer, raw, no palette; output header =
-// input header. Cost per pixel: one sum over the pattern's 1-cells (unrolled by four), and the
-// paint only where the test fires.
+// input header. Cost per pixel: one sum over the pattern's 1-cells (summed 256 columns at a
+// time, zelk_weightpatternrows.h), and the paint only where the test fires.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "zelk_testcase.h"
 #include "zelk_testimage.h"
 #include "zelk_weightpatternreference.h"
+#include "zelk_weightpatternrows.h"
 
 namespace {
 
@@ -264,6 +266,46 @@ TEST(ExpansionByWeightPatternFilter, AllocationFailuresEndCleanly)
     EXPECT_GT(
         zelk_test::expect_allocation_sweep(image, expansion_stage(3, line_shape(3), line_shape(3))),
         0u);
+}
+
+// The stretch-wise test row against the column-wise one: the same columns for random rows of
+// widths 1 to 70 and longer (past one stretch of 256), one to nine cells at odd offsets, and
+// goals from 0 past the largest sum, samples from noise, all 0 or all 255.
+TEST(ExpansionByWeightPatternFilter, StretchRowFindsTheColumnsOfTheColumnRow)
+{
+    std::mt19937 random(9);
+    const auto expect_same = [](const std::vector<const unsigned char*>& cells, std::uint32_t width,
+                                double goal, const std::string& where) {
+        const auto count = static_cast<std::uint32_t>(cells.size());
+        std::vector<std::uint32_t> want;
+        std::vector<std::uint32_t> got;
+        zelk::window_hits_each(cells.data(), count, width, goal,
+                               [&](std::uint32_t x) { want.push_back(x); });
+        zelk::window_hits(cells.data(), count, width, goal,
+                          [&](std::uint32_t x) { got.push_back(x); });
+        ASSERT_EQ(got, want) << where << ", goal " << goal;
+    };
+    for (std::uint32_t width = 1; width <= 600; width += width < 70 ? 1 : 97)
+        for (std::uint32_t count = 1; count <= 9; ++count)
+            for (int fill = 0; fill < 3; ++fill) {
+                std::vector<std::vector<unsigned char>> rows(count);
+                std::vector<const unsigned char*> cells(count);
+                for (std::uint32_t k = 0; k < count; ++k) {
+                    const std::size_t offset = random() % 5;
+                    rows[k].resize(offset + width);
+                    for (unsigned char& v : rows[k])
+                        v = fill == 0 ? static_cast<unsigned char>(random()) : fill == 1 ? 0 : 255;
+                    cells[k] = rows[k].data() + offset;
+                }
+                const std::string where = "width " + std::to_string(width) + ", cells " +
+                                          std::to_string(count) + ", fill " + std::to_string(fill);
+                for (const unsigned threshold :
+                     {0u, 1u, count / 2, count - 1, count, count + 1, 0xFFFFFFFFu})
+                    expect_same(cells, width, static_cast<double>(threshold) * 255.0, where);
+                // A goal between the multiples of 255, met exactly by column 0's sum.
+                expect_same(cells, width,
+                            static_cast<double>(zelk::window_sum(cells.data(), count, 0)), where);
+            }
 }
 
 }  // namespace
