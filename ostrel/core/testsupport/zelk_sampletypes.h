@@ -1,6 +1,6 @@
 // Test support: the library's sample types as a header names them (bits and data type), for
-// tables of cases that sweep every type a dispatch serves, unsigned samples as image bytes, and
-// the first differing sample of two byte images for failure messages.
+// tables of cases that sweep every type a dispatch serves, and unsigned samples as image bytes
+// (the first-difference messages come along from zelk_firstdifference.h).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zelk_datatype.h"
+#include "zelk_firstdifference.h"
 
 namespace zelk_test {
 
@@ -41,21 +42,6 @@ inline std::vector<unsigned char> samples_as_bytes(const std::vector<std::uint32
                     size);
     }
     return out;
-}
-
-// Empty when equal; else the sizes, or the first differing sample of sample_bytes bytes.
-inline std::string first_difference(const std::vector<unsigned char>& got,
-                                    const std::vector<unsigned char>& want,
-                                    std::size_t sample_bytes)
-{
-    if (got.size() != want.size())
-        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i])
-            return "first difference in sample " + std::to_string(i / sample_bytes) + ": got " +
-                   std::to_string(got[i]) + ", want " + std::to_string(want[i]);
-    }
-    return "";
 }
 
 }  // namespace zelk_test

@@ -1,8 +1,7 @@
 // Test support for tables of cases over a pipeline:
 //   INSTANTIATE_TEST_SUITE_P(Cases, Suite, testing::ValuesIn(TABLE), zelk_test::CaseName());
 //       names each case after its `name` field (characters other than letters and digits as _)
-//   zelk_test::expect_refused(result, code, function, file, line);
-//       the operator built nothing, the run holds that report and left no memory behind
+//   zelk_test::expect_refused(result, code, function, file, line)   (zelk_expectrefusal.h)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "zelk_expectrefusal.h"
 #include "zelk_testimage.h"
 
 namespace zelk_test {
@@ -26,16 +26,5 @@ struct CaseName {
         return name;
     }
 };
-
-inline void expect_refused(const PipelineResult& r, std::uint32_t code, const char* function,
-                           const char* file, int line)
-{
-    EXPECT_FALSE(r.built) << function << " line " << line;
-    EXPECT_EQ(r.status, code) << "reported by " << r.function;
-    EXPECT_EQ(r.function, function);
-    EXPECT_EQ(r.file, file);
-    EXPECT_EQ(r.line, line) << "reported by " << r.function;
-    EXPECT_EQ(r.leaked, 0u) << "memory left behind";
-}
 
 }  // namespace zelk_test

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_blockworkflow.h"
 #include "zelk_bytecount.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_generateengine.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
+#include "zelk_rewriteheader.h"
 #include "zelk_testengines.h"
 
 namespace zelk_test {
@@ -162,22 +164,19 @@ bool give_grey_palette(zelk::ZELK_Header& header)
     return header.palette.value(grey, 2);
 }
 
+zelk::ZELK_Engine* with_grey_palette(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* in)
+{
+    zelk::ZELK_Header header(manager);
+    if (!header.copy(*in->header()) || !give_grey_palette(header))
+        return nullptr;
+    return zelk::ZELK_RewriteHeader(manager).engine(in, &header);
+}
+
 std::size_t expect_clean_allocation_failures(const TestImage& image, const BuildStage& stage,
                                              const std::vector<unsigned char>& want)
 {
-    std::size_t failures = 0;
-    for (std::size_t fail_at = 1; fail_at < 1000; ++fail_at) {
-        const PipelineResult got = run_pipeline(image, stage, fail_at);
-        EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
-        if (got.status == zelk::ZELK_Status::SUCCESS) {
-            EXPECT_EQ(got.bytes, want) << "failing allocation " << fail_at;
-            return failures;
-        }
-        EXPECT_EQ(got.status, zelk::ZELK_Status::ERROR_MEMORY) << "failing allocation " << fail_at;
-        ++failures;
-    }
-    ADD_FAILURE() << "no run completed";
-    return failures;
+    return sweep_pipeline([&](std::size_t n) { return run_pipeline(image, stage, n); },
+                          [&](const PipelineResult& got) { EXPECT_EQ(got.bytes, want); }, 1000);
 }
 
 }  // namespace zelk_test

@@ -79,6 +79,9 @@ zelk::ZELK_Engine* image_source(zelk::ZELK_Manager* manager, const TestImage& im
 // Gives header a grey palette of two 8-bit entries (0 and 255); false when that fails.
 bool give_grey_palette(zelk::ZELK_Header& header);
 
+// The image of in under a header with that palette; null when the header cannot be made.
+zelk::ZELK_Engine* with_grey_palette(zelk::ZELK_Manager* manager, zelk::ZELK_Engine* in);
+
 // The allocation-failure sweep: runs the pipeline with the first, second, ... allocation
 // refused until a run completes, and expects every run to leave nothing behind, every refused
 // one to end with ERROR_MEMORY and the completed one to give want. Answers the number of

@@ -1,10 +1,9 @@
 // Test support for the filters on masks (expand, shrink, noise reduction): the windows and
-// images the tests sweep, the front-end stage over a window, a first-difference message, plain
-// images of a given sample format and the run of an operator on an input with a palette.
+// images the tests sweep, the front-end stage over a window, plain images of a given sample
+// format and the run of an operator on an input with a palette.
 //
 //   zelk_test::window_stage<ZELK_ExpandFilter>(window, target, fill)
 //   zelk_test::value_image(width, height, seed, {0, 255})   pixels drawn from the given values
-//   zelk_test::first_pixel_difference(got, want, width)     "" when equal
 //   zelk_test::blank_image(bits, channels, type)            5 x 3, all 0
 //   zelk_test::run_on_palette_image(bits, stage)            stage over a 4 x 2 grey palette
 //                                                           image: what the run left
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "zelk_countingmemorymanager.h"
+#include "zelk_firstdifference.h"
 #include "zelk_header.h"
 #include "zelk_kernelattr.h"
 #include "zelk_samplenoise.h"
@@ -74,20 +74,6 @@ BuildStage window_stage(const zelk::ZELK_KernelAttr& window, unsigned char targe
     return [window, target, fill](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
         return Filter(m).engine(in, &window, target, fill);
     };
-}
-
-inline std::string first_pixel_difference(const std::vector<unsigned char>& got,
-                                          const std::vector<unsigned char>& want,
-                                          std::uint32_t width)
-{
-    if (got.size() != want.size())
-        return "got " + std::to_string(got.size()) + " bytes, want " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i])
-            return "pixel (" + std::to_string(i % width) + ", " + std::to_string(i / width) +
-                   "): " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
-    }
-    return "";
 }
 
 // A 5 x 3 image of zero samples; vy_rle when encoded (its stream is never read).

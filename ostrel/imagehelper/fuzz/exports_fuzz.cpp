@@ -25,6 +25,7 @@
 #include "dib_rows.h"
 #include "export_fuzz_case.h"
 #include "ostrel.h"
+#include "ostrel_scanparams.h"
 
 namespace {
 
@@ -150,19 +151,11 @@ void requireOutcome(bool success, const Rows& dst, const Geometry& out, std::uin
 
 ScanImageParams recordOf(const ExportFuzzCase& c, const Source& source, void* dst)
 {
-    ScanImageParams p{};
-    p.srcData = source.data();
-    p.srcBitsPerSample = c.source().bitsPerSample;
-    p.srcSamplesPerPixel = c.source().samplesPerPixel;
-    p.srcWidth = c.srcWidth();
-    p.srcHeight = c.srcHeight();
-    p.srcResolution = c.srcResolution;
-    p.dstData = dst;
-    p.dstBitsPerSample = c.destination().bitsPerSample;
-    p.dstSamplesPerPixel = c.destination().samplesPerPixel;
-    p.dstWidth = c.dstWidth();
-    p.dstHeight = c.dstHeight();
-    p.dstResolution = c.dstResolution;
+    ScanImageParams p = ostrel_test::scanParams(
+        {source.data(), c.source().bitsPerSample, c.source().samplesPerPixel, c.srcWidth(),
+         c.srcHeight(), c.srcResolution},
+        {dst, c.destination().bitsPerSample, c.destination().samplesPerPixel, c.dstWidth(),
+         c.dstHeight(), c.dstResolution});
     p.toneTableSet = c.toneTableSet;
     p.contrastIndex = c.contrastIndex;
     p.brightnessIndex = c.brightnessIndex;

@@ -9,10 +9,12 @@
 
 #include "chain_tables.h"
 #include "imageprocessing_chain.h"
+#include "ostrel_scanparams.h"
 
 namespace {
 
 using namespace ostrel;
+using ostrel_test::marginParams;
 
 TEST(ChainTables, ResolutionClassesSplitAt240_360_500_601)
 {
@@ -197,28 +199,15 @@ TEST(BrightnessContrast, NegativeContrastAddsTheBrightnessAfterTheSlope)
     EXPECT_EQ(bright[255], 255);
 }
 
-ScanImageParams margins(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
-                        std::int32_t m, std::int32_t dpi = 254)
-{
-    ScanImageParams p{};
-    p.dstResolution = dpi;
-    p.marginLeft = l;
-    p.marginTop = t;
-    p.marginRight = r;
-    p.marginBottom = b;
-    p.marginCentre = m;
-    return p;
-}
-
 TEST(EdgeErase, MarginsInPixelsAreTruncated)
 {
     EXPECT_EQ(marginPixels(10, 300), 118);  // 118.11
     EXPECT_EQ(marginPixels(-10, 300), -118);
     EXPECT_EQ(marginPixels(1, 254), 10);
     EXPECT_EQ(marginPixels(0, 600), 0);
-    EXPECT_FALSE(hasEdgeErase(margins(0, 0, 0, 0, 0)));
-    EXPECT_TRUE(hasEdgeErase(margins(0, 0, 0, 0, 1)));
-    EXPECT_TRUE(hasEdgeErase(margins(-1, 0, 0, 0, 0)));
+    EXPECT_FALSE(hasEdgeErase(marginParams(0, 0, 0, 0, 0)));
+    EXPECT_TRUE(hasEdgeErase(marginParams(0, 0, 0, 0, 1)));
+    EXPECT_TRUE(hasEdgeErase(marginParams(-1, 0, 0, 0, 0)));
 }
 
 TEST(EdgeErase, MarginsInPixelsSaturateAtTheInt32Range)
@@ -254,7 +243,7 @@ std::vector<bool> uncovered(std::int64_t t, std::int64_t b, std::int64_t m, std:
 TEST(EdgeErase, TwoBoxesAroundACentreBand)
 {
     // 1 mm = 10 pixels at 254 dpi.
-    const EdgeEraseLayout a = edgeEraseLayout(margins(1, 2, 3, 4, 0), 100, 200);
+    const EdgeEraseLayout a = edgeEraseLayout(marginParams(1, 2, 3, 4, 0), 100, 200);
     EXPECT_EQ(a.left, 10);
     EXPECT_EQ(a.top, 20);
     EXPECT_EQ(a.boxWidth, 60u);
@@ -263,7 +252,7 @@ TEST(EdgeErase, TwoBoxesAroundACentreBand)
     EXPECT_EQ(a.secondHeight, 60u);
     EXPECT_EQ(keptRows(a, 200), uncovered(20, 40, 0, 200));
     // T = B: the boxes are M rows apart and B rows from the bottom, both of one height.
-    const EdgeEraseLayout b = edgeEraseLayout(margins(0, 2, 0, 2, 2), 100, 200);
+    const EdgeEraseLayout b = edgeEraseLayout(marginParams(0, 2, 0, 2, 2), 100, 200);
     EXPECT_EQ(b.boxWidth, 100u);
     EXPECT_EQ(b.firstHeight, 70u);
     EXPECT_EQ(b.secondTop, 110);
@@ -283,41 +272,41 @@ TEST(EdgeErase, TheBoxesKeepEveryRowNoMarginCovers)
                          Case{90, 0, 0, 100}, Case{0, 90, 0, 100}, Case{40, 1, 7, 50},
                          Case{1, 1, 0, 4}, Case{0, 0, 1, 3}, Case{0, 2, 1, 5}}) {
         // 1 mm is 10 pixels: the page is ten times as tall as the case says.
-        const EdgeEraseLayout l = edgeEraseLayout(margins(0, c.t, 0, c.b, c.m), 20, c.h * 10);
+        const EdgeEraseLayout l = edgeEraseLayout(marginParams(0, c.t, 0, c.b, c.m), 20, c.h * 10);
         EXPECT_EQ(keptRows(l, c.h * 10), uncovered(c.t * 10, c.b * 10, c.m * 10, c.h * 10))
             << c.t << " " << c.b << " " << c.m << " " << c.h;
     }
     // In pixels as the issue describes it: T = 0, B = 100 on 1000 rows keeps rows 450 to 499.
-    const EdgeEraseLayout l = edgeEraseLayout(margins(0, 0, 0, 10, 0), 20, 1000);
+    const EdgeEraseLayout l = edgeEraseLayout(marginParams(0, 0, 0, 10, 0), 20, 1000);
     EXPECT_EQ(l.firstHeight, 500u);
     EXPECT_EQ(l.secondTop, 500);
     EXPECT_EQ(l.secondHeight, 400u);
     // Only a left margin on 31 rows keeps row 30.
-    const EdgeEraseLayout odd = edgeEraseLayout(margins(1, 0, 0, 0, 0), 20, 31);
+    const EdgeEraseLayout odd = edgeEraseLayout(marginParams(1, 0, 0, 0, 0), 20, 31);
     EXPECT_EQ(keptRows(odd, 31), std::vector<bool>(31, true));
 }
 
 TEST(EdgeErase, MarginsThatMeetKeepAColumnOrNothing)
 {
     // Left plus right at least the width: one column at W / 2.
-    const EdgeEraseLayout across = edgeEraseLayout(margins(6, 0, 5, 0, 0), 100, 200);
+    const EdgeEraseLayout across = edgeEraseLayout(marginParams(6, 0, 5, 0, 0), 100, 200);
     EXPECT_EQ(across.left, 50);
     EXPECT_EQ(across.right, 50);
     EXPECT_EQ(across.boxWidth, 1u);
     // Top, bottom and centre at least the height: nothing kept.
-    const EdgeEraseLayout down = edgeEraseLayout(margins(0, 10, 0, 5, 5), 100, 200);
+    const EdgeEraseLayout down = edgeEraseLayout(marginParams(0, 10, 0, 5, 5), 100, 200);
     EXPECT_EQ(down.top, 100);
     EXPECT_EQ(down.bottom, 100);
     EXPECT_EQ(down.centre, 0);
     EXPECT_EQ(keptRows(down, 200), std::vector<bool>(200, false));
     // One row left between the margins gives a box height of 0: nothing kept either.
-    const EdgeEraseLayout one = edgeEraseLayout(margins(0, 1, 0, 1, 0), 100, 21);
+    const EdgeEraseLayout one = edgeEraseLayout(marginParams(0, 1, 0, 1, 0), 100, 21);
     EXPECT_EQ(keptRows(one, 21), std::vector<bool>(21, false));
     // A negative margin alone counts as very large.
-    const EdgeEraseLayout negative = edgeEraseLayout(margins(-1, 0, 0, 0, 0), 100, 200);
+    const EdgeEraseLayout negative = edgeEraseLayout(marginParams(-1, 0, 0, 0, 0), 100, 200);
     EXPECT_EQ(negative.left, 50);
     EXPECT_EQ(negative.boxWidth, 1u);
-    const EdgeEraseLayout below = edgeEraseLayout(margins(0, 0, 0, 0, -1), 100, 200);
+    const EdgeEraseLayout below = edgeEraseLayout(marginParams(0, 0, 0, 0, -1), 100, 200);
     EXPECT_EQ(keptRows(below, 200), std::vector<bool>(200, false));
 }
 
@@ -325,12 +314,13 @@ TEST(EdgeErase, MarginsThatMeetKeepAColumnOrNothing)
 TEST(EdgeErase, MarginSumsDoNotWrap)
 {
     // 60000000 mm at 1000 dpi each way: saturated, the sum reaches past 10 rows.
-    const EdgeEraseLayout mm = edgeEraseLayout(margins(0, 60000000, 0, 60000000, 0, 1000), 20, 10);
+    const EdgeEraseLayout mm =
+        edgeEraseLayout(marginParams(0, 60000000, 0, 60000000, 0, 1000), 20, 10);
     EXPECT_EQ(mm.top, 5);
     EXPECT_EQ(keptRows(mm, 10), std::vector<bool>(10, false));
     // 2147483070 + 2147483070 + 7870 pixels wrap to 6714 in 32 bits.
     const EdgeEraseLayout wide =
-        edgeEraseLayout(margins(0, 214748307, 0, 214748307, 787), 20, 10000);
+        edgeEraseLayout(marginParams(0, 214748307, 0, 214748307, 787), 20, 10000);
     EXPECT_EQ(wide.top, 5000);
     EXPECT_EQ(wide.centre, 0);
     EXPECT_EQ(keptRows(wide, 10000), std::vector<bool>(10000, false));

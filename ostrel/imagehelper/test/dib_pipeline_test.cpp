@@ -12,6 +12,8 @@
 #include "dib_pipeline.h"
 #include "dib_rows.h"
 #include "zelk_expectreport.h"
+#include "zelk_failuresweep.h"
+#include "zelk_firstdifference.h"
 #include "zelk_pipelinetest.h"
 #include "zelk_readmemory.h"
 #include "zelk_testengines.h"
@@ -55,16 +57,6 @@ Bytes expected_copy(const Bytes& src, std::uint32_t bpp, std::uint32_t width, st
     return out;
 }
 
-std::string first_difference(const Bytes& got, const Bytes& want, std::size_t stride)
-{
-    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
-        if (got[i] != want[i])
-            return "row " + std::to_string(i / stride) + ", byte " + std::to_string(i % stride) +
-                   ": got " + std::to_string(got[i]) + ", want " + std::to_string(want[i]);
-    }
-    return got.size() == want.size() ? "" : "sizes differ";
-}
-
 struct CopyCase {
     std::uint32_t bpp, width;
     bool bgr;
@@ -95,7 +87,9 @@ TEST_P(DibCopy, AnEmptyChainWritesTheRowsBack)
         EXPECT_EQ(manager.status().code(), ZELK_Status::SUCCESS) << manager.status().function();
     }
     EXPECT_EQ(ledger.live_count(), 0u);
-    EXPECT_EQ(first_difference(dst, expected_copy(src, c.bpp, c.width, height, c.bgr), stride), "")
+    EXPECT_EQ(zelk_test::first_difference_in_rows(
+                  dst, expected_copy(src, c.bpp, c.width, height, c.bgr), stride),
+              "")
         << c.bpp << " bpp, width " << c.width << (c.bgr ? ", bgr" : ", rgb");
 }
 
@@ -203,38 +197,37 @@ TEST(DibAllocationSweep, EveryFailingAllocationEndsTheCopyCleanly)
     const auto stride = static_cast<std::size_t>(ostrel::dibStride64(24, width));
     const Bytes src = noise(stride * height, 77);
     const Bytes want = expected_copy(src, 24, width, height, true);
-    std::size_t runs = 0;
-    for (std::size_t n = 1;; ++n, ++runs) {
-        zelk_test::AllocationLedger ledger;
-        ledger.fail_at(n);
-        Bytes dst(stride * height + 8, GUARD);
-        bool done = false;
-        {
-            BlockManager manager(ledger);
-            ostrel::CMemoryReadWriteDIBImage wrapper;
-            ZELK_Engine* source =
-                ostrel::readDibIntoPipeline(wrapper, &manager, width, height, 24, src.data(), true);
-            ostrel::writePipelineToDib(source, wrapper, &manager, dst.data());
-            if (ledger.failed_count() == 0) {
-                EXPECT_EQ(manager.status().code(), ZELK_Status::SUCCESS) << "run " << n;
-                EXPECT_EQ(dst, want);
-                done = true;
-            } else {
-                expect_report(manager.status(), ZELK_Status::ERROR_MEMORY,
-                              "ZELK_ManagerImpl::allocate()", "zelk_managerimpl", 62);
-                // Whatever was written is the start of the image; the padding is untouched.
-                for (std::size_t y = 0; y < height; ++y) {
-                    for (std::size_t i = 3 * width; i < stride; ++i)
-                        ASSERT_EQ(dst[y * stride + i], GUARD) << "allocation " << n;
+    const std::size_t runs = zelk_test::sweep_failing_allocations(
+        [&](std::size_t n) {
+            zelk_test::AllocationLedger ledger;
+            ledger.fail_at(n);
+            Bytes dst(stride * height + 8, GUARD);
+            bool done = false;
+            {
+                BlockManager manager(ledger);
+                ostrel::CMemoryReadWriteDIBImage wrapper;
+                ZELK_Engine* source = ostrel::readDibIntoPipeline(wrapper, &manager, width, height,
+                                                                  24, src.data(), true);
+                ostrel::writePipelineToDib(source, wrapper, &manager, dst.data());
+                if (ledger.failed_count() == 0) {
+                    EXPECT_EQ(manager.status().code(), ZELK_Status::SUCCESS) << "run " << n;
+                    EXPECT_EQ(dst, want);
+                    done = true;
+                } else {
+                    expect_report(manager.status(), ZELK_Status::ERROR_MEMORY,
+                                  "ZELK_ManagerImpl::allocate()", "zelk_managerimpl", 62);
+                    // Whatever was written is the start of the image; the padding is untouched.
+                    for (std::size_t y = 0; y < height; ++y) {
+                        for (std::size_t i = 3 * width; i < stride; ++i)
+                            EXPECT_EQ(dst[y * stride + i], GUARD) << "allocation " << n;
+                    }
                 }
+                manager.clear();
             }
-            manager.clear();
-        }
-        ASSERT_EQ(ledger.live_count(), 0u) << "memory left behind with allocation " << n;
-        if (done)
-            break;
-        ASSERT_LT(n, 2000u) << "the copy never completes";
-    }
+            EXPECT_EQ(ledger.live_count(), 0u) << "memory left behind with allocation " << n;
+            return done;
+        },
+        2000, "the copy");
     EXPECT_GT(runs, 10u);
 }
 

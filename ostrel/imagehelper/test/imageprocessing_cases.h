@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ostrel.h"
+#include "ostrel_scanparams.h"
 #include "zelk_samplenoise.h"
 
 namespace ostrel_test {
@@ -54,18 +55,10 @@ struct Call {
           dst(2 * FENCE + destinationBytes(c), GUARD)
     {
         src = zelk_test::noise_bytes(src.size(), static_cast<std::uint32_t>(c.srcW * 31 + c.dpi));
-        p.srcData = src.data();
-        p.srcBitsPerSample = c.srcBpp == 24 ? 8 : c.srcBpp;
-        p.srcSamplesPerPixel = c.srcBpp == 24 ? 3 : 1;
-        p.srcWidth = c.srcW;
-        p.srcHeight = c.srcH;
-        p.srcResolution = c.dpi;
-        p.dstData = dst.data() + FENCE;
-        p.dstBitsPerSample = c.dstBits;
-        p.dstSamplesPerPixel = c.dstSamples;
-        p.dstWidth = c.dstW;
-        p.dstHeight = c.dstH;
-        p.dstResolution = 254;  // 1 mm is 10 pixels
+        p = ostrel_test::scanParams({src.data(), c.srcBpp == 24 ? 8 : c.srcBpp,
+                                     c.srcBpp == 24 ? 3 : 1, c.srcW, c.srcH, c.dpi},
+                                    {dst.data() + FENCE, c.dstBits, c.dstSamples, c.dstW, c.dstH,
+                                     254});  // 1 mm is 10 pixels
         p.contrastIndex = c.contrast;
         p.brightnessIndex = c.brightness;
         p.thresholdIndex = c.threshold;

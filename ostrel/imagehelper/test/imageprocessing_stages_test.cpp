@@ -16,6 +16,7 @@
 #include "imageprocessing_reference.h"
 #include "ostrel_jobs.h"
 #include "platform_random.h"
+#include "zelk_failuresweep.h"
 #include "zelk_pipelinetest.h"
 #include "zelk_samplenoise.h"
 
@@ -81,30 +82,31 @@ TEST(ChainStagesMemory, EveryFailingAllocationFailsCleanly)
         const ostrel_test::Expected want = ostrel_test::expectedImageProcessing(
             clean.p, clean.rows(), ostrel_test::libraryColour());
         ASSERT_EQ(want.result, 1) << c.name;
-        std::size_t failed = 0;
-        for (std::size_t n = 1; n < 2000; ++n) {
-            Call call(c);
-            zelk_test::AllocationLedger ledger;
-            std::int32_t result = -1;
-            {
-                zelk_test::BlockManager manager(ledger);
-                ledger.restart();
-                ledger.fail_at(n);
-                ostrel::CImageProcessor wrapper;
-                result = ostrel::imageProcessingJob(manager, wrapper, call.p,
-                                                    ostrel::postProcessingChain);
-            }
-            EXPECT_EQ(ledger.live_count(), 0u) << c.name << ", allocation " << n;
-            EXPECT_EQ(Bytes(call.dst.begin(), call.dst.begin() + FENCE), Bytes(FENCE, GUARD));
-            EXPECT_EQ(Bytes(call.dst.end() - FENCE, call.dst.end()), Bytes(FENCE, GUARD));
-            if (ledger.failed_count() == 0) {
-                EXPECT_EQ(result, 1) << c.name;
-                EXPECT_EQ(call.rows(), want.dst) << c.name;
-                break;
-            }
-            EXPECT_EQ(result, 0) << c.name << ", allocation " << n;
-            ++failed;
-        }
+        const std::size_t failed = zelk_test::sweep_failing_allocations(
+            [&](std::size_t n) {
+                Call call(c);
+                zelk_test::AllocationLedger ledger;
+                std::int32_t result = -1;
+                {
+                    zelk_test::BlockManager manager(ledger);
+                    ledger.restart();
+                    ledger.fail_at(n);
+                    ostrel::CImageProcessor wrapper;
+                    result = ostrel::imageProcessingJob(manager, wrapper, call.p,
+                                                        ostrel::postProcessingChain);
+                }
+                EXPECT_EQ(ledger.live_count(), 0u) << c.name << ", allocation " << n;
+                EXPECT_EQ(Bytes(call.dst.begin(), call.dst.begin() + FENCE), Bytes(FENCE, GUARD));
+                EXPECT_EQ(Bytes(call.dst.end() - FENCE, call.dst.end()), Bytes(FENCE, GUARD));
+                if (ledger.failed_count() == 0) {
+                    EXPECT_EQ(result, 1) << c.name;
+                    EXPECT_EQ(call.rows(), want.dst) << c.name;
+                    return true;
+                }
+                EXPECT_EQ(result, 0) << c.name << ", allocation " << n;
+                return false;
+            },
+            2000, c.name);
         EXPECT_GT(failed, 10u) << c.name;
     }
     platform::set_clock(previous);

@@ -12,6 +12,7 @@
 #include "chain_teststages.h"
 #include "dib_rows.h"
 #include "ostrel_jobs.h"
+#include "ostrel_scanparams.h"
 #include "zelk_engine.h"
 #include "zelk_header.h"
 #include "zelk_pipelinetest.h"
@@ -118,19 +119,9 @@ struct Page {
     }
     ScanImageParams params()
     {
-        ScanImageParams p{};
-        p.srcData = src.data();
-        p.srcBitsPerSample = 8;
-        p.srcSamplesPerPixel = static_cast<std::int32_t>(bpp / 8);
-        p.srcWidth = 9;
-        p.srcHeight = 6;
-        p.srcResolution = 300;
-        p.dstData = dst.data();
-        p.dstBitsPerSample = 8;
-        p.dstSamplesPerPixel = p.srcSamplesPerPixel;
-        p.dstWidth = 9;
-        p.dstHeight = 6;
-        p.dstResolution = 254;
+        const auto samples = static_cast<std::int32_t>(bpp / 8);
+        ScanImageParams p = ostrel_test::scanParams({src.data(), 8, samples, 9, 6, 300},
+                                                    {dst.data(), 8, samples, 9, 6, 254});
         p.sourceBgr = 1;
         return p;
     }

@@ -10,6 +10,8 @@
 
 #include "chain_teststages.h"
 #include "imageprocessing_chain.h"
+#include "ostrel_scanparams.h"
+#include "zelk_failuresweep.h"
 #include "zelk_header.h"
 #include "zelk_readmemory.h"
 #include "zelk_samplenoise.h"
@@ -19,6 +21,7 @@ namespace {
 
 using namespace zelk;
 using Bytes = std::vector<unsigned char>;
+using ostrel_test::marginParams;
 
 struct Image {
     std::uint32_t width, height;
@@ -84,19 +87,6 @@ EraseRun erase(const Image& image, const ostrel::EdgeEraseLayout& layout, std::s
     return run;
 }
 
-ScanImageParams margins(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
-                        std::int32_t m)
-{
-    ScanImageParams p{};
-    p.dstResolution = 254;  // 1 mm is 10 pixels
-    p.marginLeft = l;
-    p.marginTop = t;
-    p.marginRight = r;
-    p.marginBottom = b;
-    p.marginCentre = m;
-    return p;
-}
-
 struct EraseCase {
     std::uint16_t bits, channels;
     std::uint32_t width, height;
@@ -111,7 +101,7 @@ TEST_P(EdgeEraseStage, WhitensEverythingOutsideTheTwoBoxes)
     Image image{c.width, c.height, c.bits, c.channels, {}};
     image.bytes = zelk_test::noise_bytes(image.line() * c.height, c.width + c.l);
     const ostrel::EdgeEraseLayout layout =
-        ostrel::edgeEraseLayout(margins(c.l, c.t, c.r, c.b, c.m), c.width, c.height);
+        ostrel::edgeEraseLayout(marginParams(c.l, c.t, c.r, c.b, c.m), c.width, c.height);
     const EraseRun run = erase(image, layout);
     const std::string what = std::to_string(c.bits) + " x " + std::to_string(c.channels) + ", " +
                              std::to_string(c.width) + " x " + std::to_string(c.height) +
@@ -139,20 +129,21 @@ TEST(EdgeEraseStageMemory, EveryFailingAllocationFailsCleanly)
     Image image{37, 29, 1, 1, {}};
     image.bytes = zelk_test::noise_bytes(image.line() * 29, 9);
     const ostrel::EdgeEraseLayout layout =
-        ostrel::edgeEraseLayout(margins(1, 1, 1, 0, 1), image.width, image.height);
+        ostrel::edgeEraseLayout(marginParams(1, 1, 1, 0, 1), image.width, image.height);
     const Bytes want = whitened(image, layout);
-    std::size_t failures = 0;
-    for (std::size_t n = 1; n < 500; ++n) {
-        const EraseRun run = erase(image, layout, n);
-        EXPECT_EQ(run.leaked, 0u) << "allocation " << n;
-        if (run.failed == 0) {
-            EXPECT_EQ(run.status, ZELK_Status::SUCCESS);
-            EXPECT_EQ(run.bytes, want);
-            break;
-        }
-        EXPECT_EQ(run.status, ZELK_Status::ERROR_MEMORY) << "allocation " << n;
-        ++failures;
-    }
+    const std::size_t failures = zelk_test::sweep_failing_allocations(
+        [&](std::size_t n) {
+            const EraseRun run = erase(image, layout, n);
+            EXPECT_EQ(run.leaked, 0u) << "allocation " << n;
+            if (run.failed == 0) {
+                EXPECT_EQ(run.status, ZELK_Status::SUCCESS);
+                EXPECT_EQ(run.bytes, want);
+                return true;
+            }
+            EXPECT_EQ(run.status, ZELK_Status::ERROR_MEMORY) << "allocation " << n;
+            return false;
+        },
+        500);
     EXPECT_GT(failures, 10u);
 }
 

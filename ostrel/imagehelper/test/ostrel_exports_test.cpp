@@ -6,6 +6,7 @@
 #include "mash_decode_check.h"
 #include "mash_encoder.h"
 #include "ostrel_library.h"
+#include "ostrel_scanparams.h"
 
 namespace {
 
@@ -80,19 +81,8 @@ TEST(OstrelExports, PipelineExportsRefuseWhatTheyCannotRead)
     EXPECT_EQ(library.segmentation(nullptr, nullptr, nullptr), OSTREL_E_FAIL);
 
     std::vector<uint8_t> src(4 * 4 * 4, 0x33), dst(4 * 4 * 4, 0xC7);
-    ScanImageParams params{};
-    params.srcData = src.data();
-    params.srcBitsPerSample = 8;
-    params.srcSamplesPerPixel = 4;
-    params.srcWidth = 4;
-    params.srcHeight = 4;
-    params.srcResolution = 300;
-    params.dstData = dst.data();
-    params.dstBitsPerSample = 8;
-    params.dstSamplesPerPixel = 4;
-    params.dstWidth = 4;
-    params.dstHeight = 4;
-    params.dstResolution = 300;
+    ScanImageParams params =
+        ostrel_test::scanParams({src.data(), 8, 4, 4, 4, 300}, {dst.data(), 8, 4, 4, 4, 300});
     EXPECT_EQ(library.imageProcessing(&params), 0);
     EXPECT_EQ(library.imageZoomed(&params), 0);
     EXPECT_EQ(library.segmentation(&params, &count, &regions), OSTREL_E_FAIL);
@@ -115,15 +105,8 @@ TEST(OstrelExports, HugeWidthsFailTheCall)
     std::vector<uint8_t> src(16, 0x33), dst(16, 0xC7);
     EXPECT_EQ(library.imageClip(src.data(), 0x55555556, 1, 8, 3, dst.data(), 0, 0, 1, 1),
               OSTREL_E_FAIL);
-    ScanImageParams params{};
-    params.srcData = src.data();
-    params.srcBitsPerSample = 16;
-    params.srcSamplesPerPixel = 3;
-    params.srcWidth = 0x2AAAAAAB;
-    params.srcHeight = 1;
-    params.dstData = dst.data();
-    params.dstWidth = 1;
-    params.dstHeight = 1;
+    ScanImageParams params =
+        ostrel_test::scanParams({src.data(), 16, 3, 0x2AAAAAAB, 1}, {dst.data(), 0, 0, 1, 1});
     EXPECT_EQ(library.imageZoomed(&params), 0);
     EXPECT_EQ(library.imageProcessing(&params), 0);
     EXPECT_EQ(dst, std::vector<uint8_t>(dst.size(), 0xC7));

@@ -9,6 +9,7 @@
 #include "cimagescalecubicconvolution.h"
 #include "dib_rows.h"
 #include "ostrel_jobs.h"
+#include "ostrel_scanparams.h"
 #include "zelk_engine.h"
 #include "zelk_manager.h"
 #include "zelk_pipelinetest.h"
@@ -59,17 +60,10 @@ struct Page {
     bool untouched() const { return dst == Bytes(stride * height, GUARD); }
     ScanImageParams params() const
     {
-        ScanImageParams p{};
-        p.srcData = src.data();
-        p.srcBitsPerSample = 8;
-        p.srcSamplesPerPixel = 3;
-        p.srcWidth = static_cast<std::int32_t>(width);
-        p.srcHeight = static_cast<std::int32_t>(height);
-        p.dstData = const_cast<unsigned char*>(dst.data());
-        p.dstBitsPerSample = 8;
-        p.dstSamplesPerPixel = 3;
-        p.dstWidth = p.srcWidth;
-        p.dstHeight = p.srcHeight;
+        const auto w = static_cast<std::int32_t>(width);
+        const auto h = static_cast<std::int32_t>(height);
+        ScanImageParams p =
+            ostrel_test::scanParams({src.data(), 8, 3, w, h}, {dst.data(), 8, 3, w, h});
         p.sourceBgr = 1;
         return p;
     }
@@ -171,15 +165,8 @@ TEST_F(JobTest, ImageZoomedReturnsStrideTimesHeight)
 TEST_F(JobTest, ImageZoomedOfOneBitWidth33Returns80)
 {
     Bytes src(8 * 10, 0xFF), dst(8 * 10, GUARD);
-    ScanImageParams p{};
-    p.srcData = src.data();
-    p.srcBitsPerSample = 1;
-    p.srcSamplesPerPixel = 1;
-    p.srcWidth = 33;
-    p.srcHeight = 10;
-    p.dstData = dst.data();
-    p.dstWidth = 33;
-    p.dstHeight = 10;
+    const ScanImageParams p =
+        ostrel_test::scanParams({src.data(), 1, 1, 33, 10}, {dst.data(), 0, 0, 33, 10});
     SameSize wrapper;
     EXPECT_EQ(ostrel::imageZoomedJob(manager(), wrapper, p), 80);
     for (std::size_t y = 0; y < 10; ++y)

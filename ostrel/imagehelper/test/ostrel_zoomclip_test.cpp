@@ -13,8 +13,11 @@
 #include "cimageclip.h"
 #include "cimagescalecubicconvolution.h"
 #include "ostrel.h"
+#include "ostrel_guardedrows.h"
 #include "ostrel_jobs.h"
+#include "ostrel_scanparams.h"
 #include "zelk_cubicreference.h"
+#include "zelk_firstdifference.h"
 #include "zelk_samplenoise.h"
 #include "zelk_testengines.h"
 
@@ -72,15 +75,12 @@ struct Dib {
 
 ScanImageParams zoom_params(const Dib& src, Dib& dst, bool bgr)
 {
-    ScanImageParams p{};
-    p.srcData = src.rows.data();
-    p.srcBitsPerSample = static_cast<std::int32_t>(src.bpp == 1 ? 1 : (src.bpp % 16 == 0 ? 16 : 8));
-    p.srcSamplesPerPixel = static_cast<std::int32_t>(src.bpp / std::max(p.srcBitsPerSample, 1));
-    p.srcWidth = static_cast<std::int32_t>(src.width);
-    p.srcHeight = static_cast<std::int32_t>(src.height);
-    p.dstData = dst.rows.data();
-    p.dstWidth = static_cast<std::int32_t>(dst.width);
-    p.dstHeight = static_cast<std::int32_t>(dst.height);
+    const auto bits = static_cast<std::int32_t>(src.bpp == 1 ? 1 : (src.bpp % 16 == 0 ? 16 : 8));
+    ScanImageParams p = ostrel_test::scanParams(
+        {src.rows.data(), bits, static_cast<std::int32_t>(src.bpp) / bits,
+         static_cast<std::int32_t>(src.width), static_cast<std::int32_t>(src.height)},
+        {dst.rows.data(), 0, 0, static_cast<std::int32_t>(dst.width),
+         static_cast<std::int32_t>(dst.height)});
     p.sourceBgr = bgr ? 1 : 0;
     return p;
 }
@@ -136,9 +136,7 @@ TEST(ImageZoomed, ScalesCallerRowsExactly)
                 want = swap_outer(want, c.bpp / 24);
             const Bytes got = dst.data();
             ASSERT_EQ(got.size(), want.size()) << where;
-            const auto diff = std::mismatch(got.begin(), got.end(), want.begin());
-            EXPECT_TRUE(diff.first == got.end())
-                << where << ", first difference at byte " << (diff.first - got.begin());
+            EXPECT_EQ(zelk_test::first_difference(got, want, 1), "") << where;
             EXPECT_TRUE(dst.padding_untouched()) << where;
         }
 }
@@ -331,26 +329,16 @@ TEST(ImageClip, Failures)
 
 // ---- both jobs with every allocation refused in turn -----------------------------------------
 
+// job(manager) answers whether the run gave the right result; only the run without a refusal
+// has to.
 template <class Job> void sweep(const Job& job, const char* name)
 {
-    std::size_t failed = 0;
-    for (std::size_t n = 1; n < 400; ++n) {
-        zelk_test::AllocationLedger ledger;
-        bool done = false;
-        {
-            zelk_test::BlockManager manager(ledger);
-            ledger.restart();
-            ledger.fail_at(n);
-            done = job(manager);
-        }
-        EXPECT_EQ(ledger.live_count(), 0u) << name << ", allocation " << n;
-        if (ledger.failed_count() == 0) {
-            EXPECT_TRUE(done) << name << ", allocation " << n;
-            break;
-        }
-        ++failed;
-    }
-    EXPECT_GT(failed, 5u) << name;
+    const auto judged = [&](zelk_test::BlockManager& manager,
+                            const zelk_test::AllocationLedger& ledger) {
+        const bool done = job(manager);
+        return ledger.failed_count() != 0 || done;
+    };
+    EXPECT_GT(ostrel_test::expect_job_allocation_sweep(judged, name), 5u) << name;
 }
 
 TEST(ZoomAndClipJobs, AllocationFailureSweep)

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "mash_decoder.h"
+#include "zelk_firstdifference.h"
 
 namespace ostrel_test {
 
@@ -51,17 +52,7 @@ GuardedDecode decodeGuarded(const std::vector<uint8_t>& stream, size_t outBytes,
 std::string firstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want,
                             size_t rowBytes)
 {
-    if (got.size() != want.size())
-        return "size " + std::to_string(got.size()) + " instead of " + std::to_string(want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i]) {
-            const size_t row = rowBytes == 0 ? 0 : i / rowBytes;
-            return "first difference at byte " + std::to_string(i) + " (row " +
-                   std::to_string(row) + ", byte " + std::to_string(i - row * rowBytes) +
-                   "): " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
-        }
-    }
-    return {};
+    return zelk_test::first_difference_in_rows(got, want, rowBytes);
 }
 
 }  // namespace ostrel_test

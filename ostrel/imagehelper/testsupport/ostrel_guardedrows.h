@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelk_countingmemorymanager.h"
+#include "zelk_failuresweep.h"
 #include "zelk_testengines.h"
 
 namespace ostrel_test {
@@ -92,23 +93,20 @@ private:
 // must also leave nothing allocated. Answers the number of refused runs.
 template <class Job> std::size_t expect_job_allocation_sweep(const Job& job, const char* name)
 {
-    std::size_t failed = 0;
-    for (std::size_t n = 1; n < 1000; ++n) {
-        zelk_test::AllocationLedger ledger;
-        {
-            zelk_test::BlockManager manager(ledger);
-            ledger.restart();
-            ledger.fail_at(n);
-            EXPECT_TRUE(job(manager, static_cast<const zelk_test::AllocationLedger&>(ledger)))
-                << name << ", allocation " << n;
-        }
-        EXPECT_EQ(ledger.live_count(), 0u) << name << ", allocation " << n;
-        if (ledger.failed_count() == 0)
-            return failed;
-        ++failed;
-    }
-    ADD_FAILURE() << name << ": more than 1000 allocations";
-    return failed;
+    return zelk_test::sweep_failing_allocations(
+        [&](std::size_t n) {
+            zelk_test::AllocationLedger ledger;
+            {
+                zelk_test::BlockManager manager(ledger);
+                ledger.restart();
+                ledger.fail_at(n);
+                EXPECT_TRUE(job(manager, static_cast<const zelk_test::AllocationLedger&>(ledger)))
+                    << name << ", allocation " << n;
+            }
+            EXPECT_EQ(ledger.live_count(), 0u) << name << ", allocation " << n;
+            return ledger.failed_count() == 0;
+        },
+        1000, name);
 }
 
 }  // namespace ostrel_test

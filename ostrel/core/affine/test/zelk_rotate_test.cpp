@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "zelk_affinenn.h"
+#include "zelk_allocationsweep.h"
 #include "zelk_crop.h"
-#include "zelk_opsupport.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_rotate.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk_expectrefusal.h"
 #include "zelk_expectreport.h"
 #include "zelk_mergechannel.h"
 #include "zelk_mergechannel1bit.h"
@@ -323,10 +324,7 @@ struct MergeRefusal {
     std::vector<std::uint16_t> channels;
     std::vector<SampleType> samples;
     const ZELK_ColorType* color;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 class MergeRefused : public ChannelTest, public testing::WithParamInterface<MergeRefusal> {};
@@ -338,7 +336,7 @@ TEST_P(MergeRefused, WithItsReport)
     for (std::size_t k = 0; k < c.widths.size(); ++k)
         ASSERT_TRUE(inputs.push_back(image(c.widths[k], 2, c.channels[k], c.samples[k])));
     EXPECT_EQ(ZELK_MergeChannel(m()).engine(inputs, c.color), nullptr);
-    expect_report(status(), c.code, c.function, c.file, c.line);
+    expect_report(status(), c.site);
 }
 
 const SampleType ONE{1, ZELK_DataType::u_integer, "1bit"};

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "zelk_firstdifference.h"
 #include "zelk_mergechannelrow.h"
 #include "zelk_reversechannelrow.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using zelk_test::first_difference;
 
 // Deterministic bytes that differ from sample to sample and from row to row.
 Bytes noise(std::size_t n, std::uint32_t seed)
@@ -26,21 +28,6 @@ Bytes noise(std::size_t n, std::uint32_t seed)
         b = static_cast<unsigned char>(x >> 23);
     }
     return out;
-}
-
-std::string first_difference(const Bytes& got, const Bytes& want, std::size_t sample_bytes)
-{
-    if (got.size() != want.size())
-        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i]) {
-            std::ostringstream s;
-            s << "first difference in sample " << i / sample_bytes << " (byte " << i << "): got "
-              << int(got[i]) << ", want " << int(want[i]);
-            return s.str();
-        }
-    }
-    return "";
 }
 
 bool bit(const Bytes& row, std::uint64_t k)

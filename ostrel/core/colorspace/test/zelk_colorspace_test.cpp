@@ -20,7 +20,6 @@
 #include "zelk_expectrefusal.h"
 #include "zelk_header.h"
 #include "zelk_pipelinetest.h"
-#include "zelk_rewriteheader.h"
 #include "zelk_testengines.h"
 
 namespace {
@@ -304,11 +303,10 @@ TEST_F(ColorSpace, PaletteImagesAreRefused)
     TestImage image{4, 1, 1, 8, {0, 1, 1, 0}};
     image.color_type = gray();
     const auto r = zelk_test::run_pipeline(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
-        zelk::ZELK_Header header(m);
-        if (!header.copy(*in->header()) || !zelk_test::give_grey_palette(header))
+        zelk::ZELK_Engine* paletted = zelk_test::with_grey_palette(m, in);
+        if (paletted == nullptr)
             return static_cast<zelk::ZELK_Engine*>(nullptr);
-        return zelk::ZELK_ColorSpace(m).engine(zelk::ZELK_RewriteHeader(m).engine(in, &header),
-                                               rev());
+        return zelk::ZELK_ColorSpace(m).engine(paletted, rev());
     });
     zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED, "ZELK_ColorSpace::engine()",
                               "zelk_colorspace", 98, "palette");

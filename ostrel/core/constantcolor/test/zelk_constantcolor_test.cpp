@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_colortype.h"
 #include "zelk_constantcolor.h"
 #include "zelk_constantcolorraw.h"
+#include "zelk_expectrefusal.h"
+#include "zelk_firstdifference.h"
 #include "zelk_header.h"
 #include "zelk_status.h"
 #include "zelk_testengines.h"
@@ -41,13 +44,8 @@ zelk_test::PipelineResult constant(const Shape& shape, const std::vector<V>& val
             zelk_test::set_header(header, shape.width, shape.height, shape.channels, shape.bits);
             header.data_type(shape.type);
             header.encode_type(shape.encode);
-            if (shape.palette) {
-                header.palette.bits_per_sample = 8;
-                header.palette.channels = 1;
-                header.palette.entries = 2;
-                const unsigned char entries[2] = {0, 255};
-                header.palette.value(entries, 2);
-            }
+            if (shape.palette)
+                zelk_test::give_grey_palette(header);
             zelk::ZELK_Vector<V> vector(m);
             for (const V v : values)
                 if (!vector.push_back(v))
@@ -82,9 +80,7 @@ std::string describe(const Shape& s)
 void expect_same(const std::vector<unsigned char>& got, const std::vector<unsigned char>& want,
                  const std::string& where)
 {
-    ASSERT_EQ(got.size(), want.size()) << where;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ(int{got[i]}, int{want[i]}) << where << ": first difference at byte " << i;
+    ASSERT_EQ(zelk_test::first_difference(got, want, 1), "") << where;
 }
 
 // Runs the overload of V on every channel count 1 to 4, values that differ per channel and
@@ -204,20 +200,12 @@ TEST(ConstantColor, PaletteHeaderIsAccepted)
 struct Refusal {
     const char* what;
     zelk_test::PipelineResult result;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    std::int32_t line;
+    zelk_test::ExpectedReport site;
 };
 
 void expect_refused(const Refusal& r)
 {
-    EXPECT_FALSE(r.result.built) << r.what;
-    EXPECT_EQ(r.result.status, r.code) << r.what;
-    EXPECT_EQ(r.result.function, r.function) << r.what;
-    EXPECT_EQ(r.result.file, r.file) << r.what;
-    EXPECT_EQ(r.result.line, r.line) << r.what;
-    EXPECT_EQ(r.result.leaked, 0u) << r.what;
+    zelk_test::expect_refused(r.result, r.site, r.what);
 }
 
 TEST(ConstantColor, Refusals)
@@ -323,21 +311,8 @@ TEST(ConstantColor, AllocationFailuresLeaveNothingBehind)
     shape.channels = 3;
     const std::vector<unsigned> values{1, 2, 3};
     const auto expected = reference<unsigned char>(shape, values);
-    bool completed = false;
-    std::size_t failures = 0;
-    for (std::size_t fail_at = 1; fail_at < 100 && !completed; ++fail_at) {
-        const auto got = constant(shape, values, fail_at);
-        EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
-        if (got.status == ZELK_Status::SUCCESS) {
-            EXPECT_EQ(got.bytes, expected) << "failing allocation " << fail_at;
-            completed = true;
-        } else {
-            EXPECT_EQ(got.status, ZELK_Status::ERROR_MEMORY) << "failing allocation " << fail_at;
-            ++failures;
-        }
-    }
-    EXPECT_TRUE(completed);
-    EXPECT_GT(failures, 0u);
+    zelk_test::expect_clean_allocation_failures(
+        [&](std::size_t n) { return constant(shape, values, n); }, expected);
 }
 
 }  // namespace

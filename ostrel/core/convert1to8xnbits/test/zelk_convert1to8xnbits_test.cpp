@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zelk_convert1to8xnbits.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_sampletest.h"
 #include "zelk_status.h"
 
@@ -103,10 +104,7 @@ struct Refusal {
     std::uint16_t bits;
     int clear_value;
     int set_value;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 TEST(Convert1To8xNBits, RefusalsReportTheirSite)
@@ -131,7 +129,7 @@ TEST(Convert1To8xNBits, RefusalsReportTheirSite)
     for (const Refusal& c : cases) {
         TestImage image{8, 2, 1, c.src_bits, std::vector<unsigned char>(2 * c.src_bits, 0x5A)};
         const auto r = expand(image, c.type, c.bits, c.clear_value, c.set_value);
-        zelk_test::expect_refused(r, c.code, c.function, c.file, c.line, c.what);
+        zelk_test::expect_refused(r, c.site, c.what);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_crop.h"
 #include "zelk_encodetype.h"
 #include "zelk_samplenoise.h"
@@ -256,21 +257,8 @@ TEST(CropVYRLE, AllocationFailuresLeaveNothingBehind)
     const TestImage image =
         vyrle_image(24, static_cast<std::uint32_t>(lines.size()), encode(lines));
     const auto expected = encode(ref_crop(lines, 24, 3, 1, 15, 6));
-    bool completed = false;
-    std::size_t failures = 0;
-    for (std::size_t fail_at = 1; fail_at < 200 && !completed; ++fail_at) {
-        const auto got = crop(image, 3, 1, 15, 6, fail_at);
-        EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
-        if (got.status == ZELK_Status::SUCCESS) {
-            EXPECT_EQ(got.bytes, expected) << "failing allocation " << fail_at;
-            completed = true;
-        } else {
-            EXPECT_EQ(got.status, ZELK_Status::ERROR_MEMORY) << "failing allocation " << fail_at;
-            ++failures;
-        }
-    }
-    EXPECT_TRUE(completed);
-    EXPECT_GT(failures, 0u);
+    zelk_test::expect_clean_allocation_failures(
+        [&](std::size_t n) { return crop(image, 3, 1, 15, 6, n); }, expected);
 }
 
 }  // namespace

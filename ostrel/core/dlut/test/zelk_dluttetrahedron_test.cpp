@@ -280,10 +280,7 @@ struct Refusal {
     TestImage image;
     Grid grid;
     const zelk::ZELK_ColorType* type;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 TEST(DLutTetrahedron, RefusalsCarryTheirReports)
@@ -328,8 +325,8 @@ TEST(DLutTetrahedron, RefusalsCarryTheirReports)
          ZELK_Status::ERROR_ARGUMENT, base, "zelk_dlutengine", 108},
     };
     for (const Refusal& c : cases)
-        zelk_test::expect_refused(zelk_test::run_pipeline(c.image, dlut(c.grid, c.type)), c.code,
-                                  c.function, c.file, c.line, c.name);
+        zelk_test::expect_refused(zelk_test::run_pipeline(c.image, dlut(c.grid, c.type)), c.site,
+                                  c.name);
 }
 
 TEST(DLutTetrahedron, NullInputAndNullTable)

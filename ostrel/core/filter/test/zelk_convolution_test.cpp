@@ -15,7 +15,6 @@
 #include "zelk_convolution.h"
 #include "zelk_header.h"
 #include "zelk_kernel.h"
-#include "zelk_rewriteheader.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testcase.h"
@@ -376,10 +375,7 @@ struct Refusal {
     bool null_kernel;
     KernelShape kernel;
     bool fixed;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 TestImage typed_image(const ZELK_DataType* type, std::uint16_t bits)
@@ -468,7 +464,7 @@ TEST_P(ConvolutionRefusal, ReportsItsSite)
     const Refusal& c = GetParam();
     const auto r = zelk_test::run_pipeline(
         c.image, convolution(c.null_kernel ? nullptr : &c.kernel, false, c.fixed));
-    zelk_test::expect_refused(r, c.code, c.function, c.file, c.line);
+    zelk_test::expect_refused(r, c.site);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvolutionRefusal, testing::ValuesIn(REFUSALS),
@@ -510,16 +506,7 @@ TEST(Convolution, PaletteImageIsRefused)
 {
     TestImage image = typed_image(ZELK_DataType::u_integer, 8);
     const auto r = zelk_test::run_pipeline(image, [](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
-        // The same image under a header with a palette.
-        zelk::ZELK_Header header(m);
-        header.copy(*in->header());
-        header.palette.bits_per_sample = 8;
-        header.palette.channels = 1;
-        header.palette.entries = 2;
-        const unsigned char entries[2] = {0, 255};
-        header.palette.value(entries, 2);
-        zelk::ZELK_Engine* paletted = zelk::ZELK_RewriteHeader(m).engine(in, &header);
-        return convolution(&BOX, false, false)(m, paletted);
+        return convolution(&BOX, false, false)(m, zelk_test::with_grey_palette(m, in));
     });
     zelk_test::expect_refused(r, UNS, ENGINE, ENGINE_FILE, 77);
 }
@@ -530,17 +517,9 @@ TEST(Convolution, EveryFailingAllocationEndsTheRunCleanly)
     const KernelShape k{5, 3, 2, 1, std::vector<double>(15, 1.0 / 15.0)};
     for (const bool fixed : {false, true}) {
         const auto want = run_bytes(image, k, false, fixed);
-        for (std::size_t n = 1;; ++n) {
-            const auto r = zelk_test::run_pipeline(image, convolution(&k, false, fixed), n);
-            ASSERT_EQ(r.leaked, 0u) << "allocation " << n;
-            if (r.status == ZELK_Status::SUCCESS) {
-                EXPECT_EQ(r.bytes, want);
-                EXPECT_GT(n, 8u);
-                break;
-            }
-            EXPECT_EQ(r.status, ZELK_Status::ERROR_MEMORY) << "allocation " << n;
-            ASSERT_LT(n, 500u) << "the run never completes";
-        }
+        EXPECT_GT(
+            zelk_test::expect_clean_allocation_failures(image, convolution(&k, false, fixed), want),
+            7u);
     }
 }
 

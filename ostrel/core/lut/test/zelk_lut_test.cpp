@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zelk_colortype.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_expectreport.h"
 #include "zelk_lut.h"
 #include "zelk_lutdata.h"
@@ -232,10 +233,7 @@ struct Refusal {
     std::uint16_t table_channels;
     std::uint32_t entries;  // 0: no table at all
     const ZELK_ColorType* color;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 class LutRefused : public LutTest, public testing::WithParamInterface<Refusal> {};
@@ -248,7 +246,7 @@ TEST_P(LutRefused, WithItsReport)
         fill(lut, c.table, c.table_channels, c.entries);
     ZELK_Engine* in = image(5, 2, c.channels, c.input);
     EXPECT_EQ(ZELK_Lut(m()).engine(in, c.entries != 0 ? &lut : nullptr, c.color), nullptr);
-    expect_report(status(), c.code, c.function, c.file, c.line);
+    expect_report(status(), c.site);
 }
 
 const char* const COMMON = "ZELK_Lut8xNbitsEngine::initiate()";

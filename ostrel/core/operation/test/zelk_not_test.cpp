@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
+#include "zelk_expectrefusal.h"
+#include "zelk_firstdifference.h"
 #include "zelk_header.h"
 #include "zelk_not.h"
-#include "zelk_opsupport.h"
-#include "zelk_rewriteheader.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testimage.h"
@@ -88,10 +89,7 @@ TEST(Not, EveryAcceptedLayoutMatchesTheReference)
                 ASSERT_EQ(got.status, ZELK_Status::SUCCESS) << where << ": " << got.function;
                 const auto want = reference(image);
                 const auto have = pixels_only(got.bytes, image);
-                ASSERT_EQ(have.size(), want.size()) << where;
-                for (std::size_t i = 0; i < want.size(); ++i)
-                    ASSERT_EQ(int{have[i]}, int{want[i]})
-                        << where << ": first difference at byte " << i;
+                ASSERT_EQ(zelk_test::first_difference(have, want, 1), "") << where;
                 EXPECT_EQ(got.leaked, 0u) << where;
             }
 }
@@ -151,15 +149,7 @@ TEST(Not, PaletteImageIsRefused)
         if (source == nullptr)
             return nullptr;
         // A palette on the way: the image as given, relabelled with a two-entry palette.
-        zelk::ZELK_Header header(m);
-        header.copy(*source->header());
-        header.palette.bits_per_sample = 8;
-        header.palette.channels = 1;
-        header.palette.entries = 2;
-        const unsigned char entries[2] = {0, 255};
-        header.palette.value(entries, 2);
-        zelk::ZELK_Engine* relabelled = zelk::ZELK_RewriteHeader(m).engine(source, &header);
-        return zelk::ZELK_Not(m).engine(relabelled);
+        return zelk::ZELK_Not(m).engine(zelk_test::with_grey_palette(m, source));
     });
     zelk_test::expect_refused(got, ZELK_Status::ERROR_UNSUPPORTED, "ZELK_OpNotEngine::initiate()",
                               "zelk_opnotengine", 56, "palette");

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
+#include "zelk_expectrefusal.h"
+#include "zelk_firstdifference.h"
 #include "zelk_header.h"
 #include "zelk_opconstlogical_templ.h"
-#include "zelk_opsupport.h"
 #include "zelk_or.h"
 #include "zelk_pixeloperator.h"
-#include "zelk_rewriteheader.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testimage.h"
@@ -69,10 +70,7 @@ template <class Op, class F> void check_operator(F f)
                                           std::to_string(c);
                 ASSERT_EQ(got.status, ZELK_Status::SUCCESS) << where << ": " << got.function;
                 const auto want = per_sample(image, [&](std::uint32_t v) { return f(v, c); });
-                ASSERT_EQ(got.bytes.size(), want.size()) << where;
-                for (std::size_t i = 0; i < want.size(); ++i)
-                    ASSERT_EQ(int{got.bytes[i]}, int{want[i]})
-                        << where << ": first difference at byte " << i;
+                ASSERT_EQ(zelk_test::first_difference(got.bytes, want, 1), "") << where;
                 EXPECT_EQ(got.leaked, 0u) << where;
             }
 }
@@ -139,15 +137,8 @@ TEST(OpConstLogical, PaletteImageIsRefused)
         zelk::ZELK_Engine* source = zelk_test::image_source(m, image);
         if (source == nullptr)
             return nullptr;
-        zelk::ZELK_Header header(m);
-        header.copy(*source->header());
-        header.palette.bits_per_sample = 8;
-        header.palette.channels = 1;
-        header.palette.entries = 2;
-        const unsigned char entries[2] = {0, 255};
-        header.palette.value(entries, 2);
-        zelk::ZELK_Engine* relabelled = zelk::ZELK_RewriteHeader(m).engine(source, &header);
-        return zelk::ZELK_OpConstLogical<ZELK_PixelOperator::Or>(m).engine(relabelled, 1);
+        return zelk::ZELK_OpConstLogical<ZELK_PixelOperator::Or>(m).engine(
+            zelk_test::with_grey_palette(m, source), 1);
     });
     zelk_test::expect_refused(got, ZELK_Status::ERROR_UNSUPPORTED, "ZELK_OpConstEngine::initiate()",
                               "zelk_opconstengine_templ", 62, "palette");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_oppixels_templ.h"
 #include "zelk_oppixelstest.h"
 #include "zelk_or.h"
@@ -308,22 +309,12 @@ TEST(PixelMemory, EveryFailingAllocationFailsCleanly)
         };
         const auto clean = zelk_test::run_oppixels(*run.base, *run.operand, build);
         ASSERT_EQ(clean.status, ZELK_Status::SUCCESS);
-        bool completed = false;
-        std::size_t failures = 0;
-        for (std::size_t fail_at = 1; fail_at < 400 && !completed; ++fail_at) {
-            const auto got = zelk_test::run_oppixels(*run.base, *run.operand, build, fail_at);
-            EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
-            if (got.status == ZELK_Status::SUCCESS) {
-                EXPECT_EQ(got.bytes, clean.bytes) << "failing allocation " << fail_at;
-                completed = true;
-            } else {
-                EXPECT_EQ(got.status, ZELK_Status::ERROR_MEMORY)
-                    << "failing allocation " << fail_at;
-                ++failures;
-            }
-        }
-        EXPECT_TRUE(completed);
-        EXPECT_GT(failures, 5u);
+        zelk_test::expect_clean_failures(
+            [&](std::size_t n) {
+                return zelk_test::run_oppixels(*run.base, *run.operand, build, n);
+            },
+            [&](const zelk_test::PipelineResult& got) { EXPECT_EQ(got.bytes, clean.bytes); }, 6,
+            400);
     }
 }
 

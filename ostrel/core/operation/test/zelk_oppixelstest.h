@@ -17,6 +17,7 @@
 
 #include "zelk_countingmemorymanager.h"
 #include "zelk_engine.h"
+#include "zelk_firstdifference.h"
 #include "zelk_header.h"
 #include "zelk_readmemory.h"
 #include "zelk_samplenoise.h"
@@ -57,22 +58,6 @@ inline OpImage bit_image(std::uint32_t w, std::uint32_t h, std::uint16_t channel
     OpImage image{w, h, channels, 1, zelk::ZELK_DataType::u_integer, {}};
     image.bytes = noise_bytes(line_of(image) * h, seed);
     return image;
-}
-
-// "" when equal, else where the first difference lies.
-inline std::string first_difference(const std::vector<unsigned char>& got,
-                                    const std::vector<unsigned char>& want,
-                                    std::size_t sample_bytes)
-{
-    if (got.size() != want.size())
-        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i])
-            return "first difference in sample " + std::to_string(i / sample_bytes) + " (byte " +
-                   std::to_string(i) + "): got " + std::to_string(got[i]) + ", want " +
-                   std::to_string(want[i]);
-    }
-    return "";
 }
 
 using OpBuild =

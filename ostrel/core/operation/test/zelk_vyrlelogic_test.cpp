@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_not.h"
 #include "zelk_notvyrle.h"
-#include "zelk_opsupport.h"
 #include "zelk_or.h"
 #include "zelk_orvyrle.h"
 #include "zelk_samplenoise.h"

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "zelk_opsupport.h"
+#include "zelk_allocationsweep.h"
+#include "zelk_expectrefusal.h"
+#include "zelk_firstdifference.h"
 #include "zelk_rotate90.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
@@ -129,9 +131,7 @@ void expect_rotated(const TestImage& image, int angle, const zelk_test::Pipeline
     EXPECT_EQ(got.width, quarter ? image.height : image.width) << where;
     EXPECT_EQ(got.height, quarter ? image.width : image.height) << where;
     const auto want = reference(image, angle);
-    ASSERT_EQ(got.bytes.size(), want.size()) << where;
-    for (std::size_t i = 0; i < want.size(); ++i)
-        ASSERT_EQ(int{got.bytes[i]}, int{want[i]}) << where << ": first difference at byte " << i;
+    ASSERT_EQ(zelk_test::first_difference(got.bytes, want, 1), "") << where;
     EXPECT_EQ(got.leaked, 0u) << where;
 }
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_cubicreference.h"
 #include "zelk_header.h"
 #include "zelk_samplebytes.h"
@@ -190,18 +191,8 @@ TEST(ScaleCC, AllocationFailureSweep)
     };
     const auto clean = zelk_test::run_pipeline(image, build);
     ASSERT_EQ(clean.status, ZELK_Status::SUCCESS);
-    std::size_t failed = 0;
-    for (std::size_t n = 1; n < 200; ++n) {
-        const auto r = zelk_test::run_pipeline(image, build, n);
-        EXPECT_EQ(r.leaked, 0u) << "allocation " << n;
-        if (r.status == ZELK_Status::SUCCESS) {
-            EXPECT_EQ(r.bytes, clean.bytes) << "allocation " << n;
-            break;  // past the last allocation
-        }
-        EXPECT_EQ(r.status, ZELK_Status::ERROR_MEMORY) << "allocation " << n;
-        ++failed;
-    }
-    EXPECT_GT(failed, 3u);  // source, buffers, both passes' tables and the sink all allocate
+    // Source, buffers, both passes' tables and the sink all allocate.
+    EXPECT_GT(zelk_test::expect_allocation_sweep(image, build, 200), 3u);
 }
 
 }  // namespace

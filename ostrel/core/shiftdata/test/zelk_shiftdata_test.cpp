@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "zelk_expectrefusal.h"
 #include "zelk_expectreport.h"
 #include "zelk_header.h"
 #include "zelk_sampletest.h"
@@ -231,10 +232,7 @@ struct Refusal {
     std::uint16_t dst_bits;
     int shift;
     bool limit;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 TEST(ShiftData, RefusalsReportTheirSite)
@@ -271,7 +269,7 @@ TEST(ShiftData, RefusalsReportTheirSite)
             return zelk::ZELK_ShiftData(m).engine(input, c.dst_type, c.dst_bits,
                                                   static_cast<std::int16_t>(c.shift), c.limit);
         });
-        zelk_test::expect_refused(r, c.code, c.function, c.file, c.line, c.what);
+        zelk_test::expect_refused(r, c.site, c.what);
     }
 }
 

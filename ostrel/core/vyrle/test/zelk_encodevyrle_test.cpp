@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_decodevyrle.h"
 #include "zelk_encodetype.h"
 #include "zelk_encodevyrle.h"
@@ -277,21 +278,9 @@ TEST(EncodeVYRLE, AllocationFailuresLeaveNothingBehind)
     const Pixels pixels = noise_pixels(45, 7, 5);
     const TestImage image = raw_image(pixels);
     const auto want = packed(pixels, false);
-    bool completed = false;
-    std::size_t failures = 0;
-    for (std::size_t fail_at = 1; fail_at < 300 && !completed; ++fail_at) {
-        const auto got = through(image, round_trip_stage, fail_at);
-        EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
-        if (got.status == ZELK_Status::SUCCESS) {
-            EXPECT_EQ(got.bytes, want) << "failing allocation " << fail_at;
-            completed = true;
-        } else {
-            EXPECT_EQ(got.status, ZELK_Status::ERROR_MEMORY) << "failing allocation " << fail_at;
-            ++failures;
-        }
-    }
-    EXPECT_TRUE(completed);
-    EXPECT_GT(failures, 5u);
+    zelk_test::expect_clean_failures(
+        [&](std::size_t n) { return through(image, round_trip_stage, n); },
+        [&](const PipelineResult& got) { EXPECT_EQ(got.bytes, want); }, 6, 300);
 }
 
 }  // namespace

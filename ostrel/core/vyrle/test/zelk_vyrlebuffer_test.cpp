@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "zelk_expectreport.h"
+#include "zelk_failuresweep.h"
 #include "zelk_header.h"
 #include "zelk_status.h"
 #include "zelk_vyrlebuffer.h"
@@ -23,6 +25,7 @@ namespace {
 
 using zelk::ZELK_Status;
 using zelk::ZELK_VYRLEBuffer;
+using zelk_test::expect_report;
 
 Line runs_of(const zelk::ZELK_VYRLERunArray& array)
 {
@@ -36,15 +39,6 @@ Line runs_of(const zelk::ZELK_VYRLERunArray& array)
 class VyrleBuffer : public testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(ledger.live_count(), 0u) << "memory left behind"; }
-
-    static void expect_report(const ZELK_Status& status, std::uint32_t code, const char* function,
-                              const char* file, int line)
-    {
-        EXPECT_EQ(status.code(), code);
-        EXPECT_STREQ(status.function(), function);
-        EXPECT_STREQ(status.file(), file);
-        EXPECT_EQ(status.line(), line);
-    }
 
     static void expect_regist_report(const ZELK_Status& status, int line)
     {
@@ -271,40 +265,43 @@ TEST_F(VyrleBuffer, RandomImagesRoundTripThroughPutLine)
 TEST_F(VyrleBuffer, EveryAllocationFailingInTurn)
 {
     const Image image = {{{0, 1}, {4, 6}}, {{3, 3}}, {}, {{0, 9}}};
-    bool completed = false;
     std::size_t failed_runs = 0;
-    for (std::size_t n = 1; n < 200 && !completed; ++n) {
-        ledger.restart();
-        {
-            Manager manager(ledger);
-            TestHeader header(&manager, 10, 4, 1, 1, Encoding::vy_rle);
+    zelk_test::sweep_failing_allocations(
+        [&](std::size_t n) {
+            bool completed = false;
             ledger.restart();
-            ledger.fail_at(n);
-            zelk::ZELK_SrcBuffer* src =
-                source_of<StreamEngine>(&manager, header.get(), vyrle_stream(image), 16u);
-            ZELK_VYRLEBuffer* buffer =
-                src != nullptr ? zelk::create_vyrle_buffer(&manager, src, header.get()) : nullptr;
-            bool ok = buffer != nullptr;
-            for (std::uint32_t y = 0; ok && y < image.size(); ++y) {
-                ok = runs_of(buffer->get_line(y)) == image[y];
+            {
+                Manager manager(ledger);
+                TestHeader header(&manager, 10, 4, 1, 1, Encoding::vy_rle);
+                ledger.restart();
+                ledger.fail_at(n);
+                zelk::ZELK_SrcBuffer* src =
+                    source_of<StreamEngine>(&manager, header.get(), vyrle_stream(image), 16u);
+                ZELK_VYRLEBuffer* buffer =
+                    src != nullptr ? zelk::create_vyrle_buffer(&manager, src, header.get())
+                                   : nullptr;
+                bool ok = buffer != nullptr;
+                for (std::uint32_t y = 0; ok && y < image.size(); ++y) {
+                    ok = runs_of(buffer->get_line(y)) == image[y];
+                }
+                ok = ok && manager.status().code() == ZELK_Status::SUCCESS;
+                if (ok) {
+                    completed = ledger.failed_count() == 0;
+                } else {
+                    ++failed_runs;
+                    EXPECT_TRUE(manager.status().has_error()) << "failing at " << n;
+                }
+                if (buffer != nullptr) {
+                    buffer->destroy();
+                }
+                if (src != nullptr) {
+                    src->destroy();
+                }
             }
-            ok = ok && manager.status().code() == ZELK_Status::SUCCESS;
-            if (ok) {
-                completed = ledger.failed_count() == 0;
-            } else {
-                ++failed_runs;
-                EXPECT_TRUE(manager.status().has_error()) << "failing at " << n;
-            }
-            if (buffer != nullptr) {
-                buffer->destroy();
-            }
-            if (src != nullptr) {
-                src->destroy();
-            }
-        }
-        EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
-    }
-    EXPECT_TRUE(completed);
+            EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
+            return completed;
+        },
+        200);
     EXPECT_GE(failed_runs, 5u);
 }
 

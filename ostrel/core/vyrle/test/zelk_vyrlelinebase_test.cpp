@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "zelk_expectreport.h"
+#include "zelk_failuresweep.h"
 #include "zelk_header.h"
 #include "zelk_status.h"
 #include "zelk_vyrleline.h"
@@ -60,10 +62,7 @@ protected:
     static void expect_report(const ZELK_Status& status, std::uint32_t code, const char* function,
                               int line)
     {
-        EXPECT_EQ(status.code(), code);
-        EXPECT_STREQ(status.function(), function);
-        EXPECT_STREQ(status.file(), "zelk_vyrlelinebase");
-        EXPECT_EQ(status.line(), line);
+        zelk_test::expect_report(status, code, function, "zelk_vyrlelinebase", line);
     }
 
     zelk_test::AllocationLedger ledger;
@@ -332,39 +331,42 @@ TEST_F(VyrleLine, LabelledBlocksMustBeWholeTwelveByteRecords)
 TEST_F(VyrleLine, EveryAllocationFailingInTurn)
 {
     const Image image = {{{0, 1}, {4, 6}}, {{3, 3}}, {}, {{0, 9}}};
-    bool completed = false;
     std::size_t failed_runs = 0;
-    for (std::size_t n = 1; n < 200 && !completed; ++n) {
-        ledger.restart();
-        {
-            Manager manager(ledger);
-            TestHeader header(&manager, 10, 4, 1, 1, Encoding::vy_rle);
+    zelk_test::sweep_failing_allocations(
+        [&](std::size_t n) {
+            bool completed = false;
             ledger.restart();
-            ledger.fail_at(n);
-            zelk::ZELK_SrcBuffer* src = source_of<LinesEngine>(&manager, header.get(), image, 16u);
-            zelk::ZELK_VYRLELine* reader =
-                src != nullptr ? zelk::create_vyrle_line(&manager, src, header.get()) : nullptr;
-            bool ok = reader != nullptr;
-            for (std::size_t y = 0; ok && y < image.size(); ++y) {
-                ok = reader->get_next_line() && runs_of(reader->line()) == image[y];
+            {
+                Manager manager(ledger);
+                TestHeader header(&manager, 10, 4, 1, 1, Encoding::vy_rle);
+                ledger.restart();
+                ledger.fail_at(n);
+                zelk::ZELK_SrcBuffer* src =
+                    source_of<LinesEngine>(&manager, header.get(), image, 16u);
+                zelk::ZELK_VYRLELine* reader =
+                    src != nullptr ? zelk::create_vyrle_line(&manager, src, header.get()) : nullptr;
+                bool ok = reader != nullptr;
+                for (std::size_t y = 0; ok && y < image.size(); ++y) {
+                    ok = reader->get_next_line() && runs_of(reader->line()) == image[y];
+                }
+                ok = ok && manager.status().code() == ZELK_Status::SUCCESS;
+                if (ok) {
+                    completed = ledger.failed_count() == 0;
+                } else {
+                    ++failed_runs;
+                    EXPECT_TRUE(manager.status().has_error()) << "failing at " << n;
+                }
+                if (reader != nullptr) {
+                    reader->destroy();
+                }
+                if (src != nullptr) {
+                    src->destroy();
+                }
             }
-            ok = ok && manager.status().code() == ZELK_Status::SUCCESS;
-            if (ok) {
-                completed = ledger.failed_count() == 0;
-            } else {
-                ++failed_runs;
-                EXPECT_TRUE(manager.status().has_error()) << "failing at " << n;
-            }
-            if (reader != nullptr) {
-                reader->destroy();
-            }
-            if (src != nullptr) {
-                src->destroy();
-            }
-        }
-        EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
-    }
-    EXPECT_TRUE(completed);
+            EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
+            return completed;
+        },
+        200);
     EXPECT_GE(failed_runs, 4u);
 }
 

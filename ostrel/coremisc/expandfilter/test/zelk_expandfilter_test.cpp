@@ -74,7 +74,7 @@ TEST(ExpandFilter, MatchesThePlainRuleForEveryWindowAndSize)
                 EXPECT_EQ(r.width, width) << where;
                 EXPECT_EQ(r.height, height) << where;
                 EXPECT_EQ(r.bits, 8) << where;
-                EXPECT_EQ(zelk_test::first_pixel_difference(
+                EXPECT_EQ(zelk_test::first_difference_at(
                               r.bytes, reference(image, w, tf.target, tf.fill), width),
                           "")
                     << where;
@@ -116,9 +116,9 @@ TEST(ExpandFilter, WorkedShapesWithTheThreeByThreeBox)
          picture({"a###b", ".###.", "c###d"})},
     };
     for (const Shape& s : shapes)
-        EXPECT_EQ(zelk_test::first_pixel_difference(expand(s.in, BOX, 255, 255), s.want.bytes,
-                                                    s.in.width),
-                  "")
+        EXPECT_EQ(
+            zelk_test::first_difference_at(expand(s.in, BOX, 255, 255), s.want.bytes, s.in.width),
+            "")
             << s.name;
 }
 
@@ -133,7 +133,7 @@ TEST(ExpandFilter, ThenShrinkClosesOnePixelGaps)
     ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << r.function;
     const TestImage want =
         zelk_test::picture({"..........", ".########.", ".########.", ".########.", ".........."});
-    EXPECT_EQ(zelk_test::first_pixel_difference(r.bytes, want.bytes, in.width), "");
+    EXPECT_EQ(zelk_test::first_difference_at(r.bytes, want.bytes, in.width), "");
 }
 
 // The rows of a ring over one line: width + window width - 1 pixels, all of value v.
@@ -174,8 +174,8 @@ TEST(ExpandFilter, ShortcutAndPlainTestMeetAtTheLimit)
         for (std::uint32_t spot = 0; spot < width; ++spot) {
             TestImage in{width, 2, 1, 8, std::vector<unsigned char>(2 * width, 3)};
             in.bytes[width + spot] = 255;
-            EXPECT_EQ(zelk_test::first_pixel_difference(expand(in, w, 255, 1),
-                                                        reference(in, w, 255, 1), width),
+            EXPECT_EQ(zelk_test::first_difference_at(expand(in, w, 255, 1),
+                                                     reference(in, w, 255, 1), width),
                       "")
                 << "width " << width << ", target at " << spot;
         }

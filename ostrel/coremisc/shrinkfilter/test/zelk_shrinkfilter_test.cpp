@@ -73,7 +73,7 @@ TEST(ShrinkFilter, MatchesThePlainRuleForEveryWindowAndSize)
                 ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << where << ": " << r.function;
                 EXPECT_EQ(r.width, width) << where;
                 EXPECT_EQ(r.height, height) << where;
-                EXPECT_EQ(zelk_test::first_pixel_difference(
+                EXPECT_EQ(zelk_test::first_difference_at(
                               r.bytes, reference(image, w, tf.target, tf.fill), width),
                           "")
                     << where;
@@ -108,8 +108,7 @@ TEST(ShrinkFilter, WorkedShapesWithTheThreeByThreeBox)
         const auto r =
             zelk_test::run_pipeline(s.in, zelk_test::window_stage<ZELK_ShrinkFilter>(BOX, 255, 0));
         ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << s.name << ": " << r.function;
-        EXPECT_EQ(zelk_test::first_pixel_difference(r.bytes, s.want.bytes, s.in.width), "")
-            << s.name;
+        EXPECT_EQ(zelk_test::first_difference_at(r.bytes, s.want.bytes, s.in.width), "") << s.name;
     }
 }
 

@@ -162,7 +162,7 @@ TEST_P(EdgePages, MatchTheReference)
     const Plane page = page_plane(c.width, c.height, c.rects, c.width * 31 + c.height);
     const auto ref = edge_test::edge_mask_reference(reversed(page), option);
     const auto got = mask_of(grey_image(page), option);
-    EXPECT_EQ(zelk_test::pixel_difference(got, ref.mask, c.width), "")
+    EXPECT_EQ(zelk_test::first_difference_at(got, ref.mask, c.width), "")
         << c.name << ", gains " << ref.gains[0] << " " << ref.gains[1] << " " << ref.gains[2] << " "
         << ref.gains[3];
     // The outline of each object is found: most of its boundary lies within two pixels of the
@@ -217,7 +217,7 @@ TEST(BynarizeByExtractObjectEdge, FaintObjectOnACleanPlatenTakesTheUpperGain)
     }
     const auto got = mask_of(grey_image(page), option);
     EXPECT_GT(set_count(got), 150u);
-    EXPECT_EQ(zelk_test::pixel_difference(got, ref.mask, 100), "");
+    EXPECT_EQ(zelk_test::first_difference_at(got, ref.mask, 100), "");
 }
 
 TEST(BynarizeByExtractObjectEdge, BusyBordersTakeTheLowerGain)
@@ -231,7 +231,7 @@ TEST(BynarizeByExtractObjectEdge, BusyBordersTakeTheLowerGain)
         EXPECT_EQ(ref.levels[d], 60u) << "direction " << d;
         EXPECT_EQ(ref.gains[d], 1.5) << "direction " << d;
     }
-    EXPECT_EQ(zelk_test::pixel_difference(mask_of(grey_image(page), option), ref.mask, 80), "");
+    EXPECT_EQ(zelk_test::first_difference_at(mask_of(grey_image(page), option), ref.mask, 80), "");
 }
 
 TEST(BynarizeByExtractObjectEdge, ThresholdsOfTheOptionDecide)
@@ -250,7 +250,7 @@ TEST(BynarizeByExtractObjectEdge, ThresholdsOfTheOptionDecide)
         option.expansion_threshold = v.expansion;
         option.target_level = v.target;
         const auto got = mask_of(grey_image(page), option);
-        EXPECT_EQ(zelk_test::pixel_difference(
+        EXPECT_EQ(zelk_test::first_difference_at(
                       got, edge_test::edge_mask_reference(reversed(page), option).mask, 110),
                   "")
             << v.name;
@@ -281,7 +281,7 @@ TEST(BynarizeByExtractObjectEdge, ColourPageGoesThroughReverseGrey)
     const auto ref = edge_test::edge_mask_reference(Plane{96, 80, reverse.bytes}, option);
     const auto got = mask_of(colour, option);
     EXPECT_GT(set_count(got), 100u);
-    EXPECT_EQ(zelk_test::pixel_difference(got, ref.mask, 96), "");
+    EXPECT_EQ(zelk_test::first_difference_at(got, ref.mask, 96), "");
 }
 
 TEST(BynarizeByExtractObjectEdge, TinyPages)
@@ -290,7 +290,7 @@ TEST(BynarizeByExtractObjectEdge, TinyPages)
     const std::uint32_t sizes[][2] = {{1, 1}, {3, 2}, {1, 20}, {20, 1}, {9, 9}};
     for (const auto& s : sizes) {
         const Plane page = page_plane(s[0], s[1], {{s[0] / 3, s[1] / 3, 2, 2}}, s[0] + s[1]);
-        EXPECT_EQ(zelk_test::pixel_difference(
+        EXPECT_EQ(zelk_test::first_difference_at(
                       mask_of(grey_image(page), option),
                       edge_test::edge_mask_reference(reversed(page), option).mask, s[0]),
                   "")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zelk_calculatedeskewinfo.h"
+#include "zelk_failuresweep.h"
 #include "zelk_header.h"
 #include "zelk_readmemory.h"
 #include "zelk_status.h"
@@ -328,18 +329,18 @@ TEST(CalculateDeskewInfo, EveryFailingAllocationFailsCleanly)
                                     static_cast<std::int32_t>(drawn.mask.height)};
     const Measured whole = measure(drawn.mask, region);
     ASSERT_EQ(whole.status, ZELK_Status::SUCCESS);
-    bool completed = false;
-    for (std::size_t fail_at = 1; fail_at < 100 && !completed; ++fail_at) {
-        const Measured got = measure(drawn.mask, region, fail_at);
-        EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
-        if (got.status == ZELK_Status::SUCCESS) {
-            completed = true;
-            EXPECT_EQ(text(got.info), text(whole.info)) << "failing allocation " << fail_at;
-        } else {
+    zelk_test::sweep_failing_allocations(
+        [&](std::size_t fail_at) {
+            const Measured got = measure(drawn.mask, region, fail_at);
+            EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
+            if (got.status == ZELK_Status::SUCCESS) {
+                EXPECT_EQ(text(got.info), text(whole.info)) << "failing allocation " << fail_at;
+                return true;
+            }
             EXPECT_EQ(got.status, ZELK_Status::ERROR_MEMORY) << "failing allocation " << fail_at;
-        }
-    }
-    EXPECT_TRUE(completed);
+            return false;
+        },
+        100);
 }
 
 }  // namespace

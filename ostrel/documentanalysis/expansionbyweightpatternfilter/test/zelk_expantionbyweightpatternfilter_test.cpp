@@ -77,8 +77,8 @@ void expect_reference(const TestImage& image, unsigned int threshold, const Shap
     EXPECT_EQ(r.width, image.width);
     EXPECT_EQ(r.height, image.height);
     EXPECT_EQ(r.leaked, 0u) << what;
-    EXPECT_EQ(zelk_test::pixel_difference(r.bytes, reference(image, threshold, pattern, expansion),
-                                          image.width),
+    EXPECT_EQ(zelk_test::first_difference_at(
+                  r.bytes, reference(image, threshold, pattern, expansion), image.width),
               "")
         << what << ", " << image.width << " x " << image.height << ", threshold " << threshold;
 }
@@ -164,10 +164,7 @@ struct Refusal {
     std::string name;
     TestImage image;
     zelk_test::BuildStage stage;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 enum class Kernels { BOTH, NO_PATTERN, NO_EXPANSION, NO_CELLS };
@@ -234,8 +231,7 @@ TEST(ExpansionByWeightPatternFilter, RefusalsReportTheirSites)
 {
     for (const Refusal& c : refusals()) {
         SCOPED_TRACE(c.name);
-        zelk_test::expect_refused(zelk_test::run_pipeline(c.image, c.stage), c.code, c.function,
-                                  c.file, c.line);
+        zelk_test::expect_refused(zelk_test::run_pipeline(c.image, c.stage), c.site);
     }
 }
 

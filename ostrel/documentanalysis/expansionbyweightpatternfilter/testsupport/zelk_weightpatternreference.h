@@ -3,13 +3,15 @@
 //
 //   zelk_test::WeightShape line = zelk_test::line_shape(direction);      // 5 x 5, anchor (2, 2)
 //   out = zelk_test::weight_pattern_reference(width, height, in, threshold, line, line);
-//   EXPECT_EQ(zelk_test::pixel_difference(got, want, width), "");   // one byte per pixel
+//   EXPECT_EQ(zelk_test::first_difference_at(got, want, width), "");   // one byte per pixel
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "zelk_firstdifference.h"
 
 namespace zelk_test {
 
@@ -64,20 +66,6 @@ weight_pattern_reference(std::uint32_t width, std::uint32_t height,
                 }
         }
     return out;
-}
-
-// Empty when equal; else the sizes, or the first differing pixel (one byte each) as (x, y).
-inline std::string pixel_difference(const std::vector<unsigned char>& got,
-                                    const std::vector<unsigned char>& want, std::uint32_t width)
-{
-    if (got.size() != want.size())
-        return "size " + std::to_string(got.size()) + " instead of " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (got[i] != want[i])
-            return "first difference at (" + std::to_string(i % width) + ", " +
-                   std::to_string(i / width) + "): " + std::to_string(got[i]) + " instead of " +
-                   std::to_string(want[i]);
-    return "";
 }
 
 }  // namespace zelk_test

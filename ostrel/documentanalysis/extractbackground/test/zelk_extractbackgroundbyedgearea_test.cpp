@@ -9,6 +9,7 @@
 
 #include "zelk_colortype.h"
 #include "zelk_extractbackgroundbyedgearea.h"
+#include "zelk_failuresweep.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testcase.h"
@@ -230,10 +231,7 @@ TEST(ExtractBackgroundByEdgeArea, SmallBandsHaveNoGoalAndAreNeverCounted)
 struct Refusal {
     const char* name;
     TestImage image;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 TestImage variant(std::uint16_t bits, std::uint16_t channels, bool gray,
@@ -265,7 +263,7 @@ TEST_P(ExtractBackgroundRefusal, ReportsItsSite)
 {
     const Refusal& c = GetParam();
     const Estimate e = estimate(c.image, ZELK_ExtractBackgroundByEdgeAreaOption(75));
-    zelk_test::expect_refused(e.run, c.code, c.function, c.file, c.line);
+    zelk_test::expect_refused(e.run, c.site);
     EXPECT_EQ(e.level, UNTOUCHED);
 }
 
@@ -306,18 +304,20 @@ TEST(ExtractBackgroundByEdgeArea, EveryFailingAllocationEndsTheRunCleanly)
     const TestImage image = grey(30, 20, zelk_test::noise_bytes(600, 5));
     const ZELK_ExtractBackgroundByEdgeAreaOption option(75);
     const unsigned int want = reference(image, option);
-    for (std::size_t n = 1;; ++n) {
-        const Estimate e = estimate(image, option, n);
-        ASSERT_EQ(e.run.leaked, 0u) << "allocation " << n;
-        if (e.run.status == ZELK_Status::SUCCESS) {
-            EXPECT_EQ(e.level, want);
-            EXPECT_GT(n, 3u);
-            break;
-        }
-        EXPECT_EQ(e.run.status, ZELK_Status::ERROR_MEMORY) << "allocation " << n;
-        EXPECT_EQ(e.level, UNTOUCHED) << "allocation " << n;
-        ASSERT_LT(n, 200u) << "the run never completes";
-    }
+    const std::size_t refused = zelk_test::sweep_failing_allocations(
+        [&](std::size_t n) {
+            const Estimate e = estimate(image, option, n);
+            EXPECT_EQ(e.run.leaked, 0u) << "allocation " << n;
+            if (e.run.status == ZELK_Status::SUCCESS) {
+                EXPECT_EQ(e.level, want);
+                return true;
+            }
+            EXPECT_EQ(e.run.status, ZELK_Status::ERROR_MEMORY) << "allocation " << n;
+            EXPECT_EQ(e.level, UNTOUCHED) << "allocation " << n;
+            return false;
+        },
+        200);
+    EXPECT_GE(refused, 3u);
 }
 
 }  // namespace

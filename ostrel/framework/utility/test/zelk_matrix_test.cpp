@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk_failuresweep.h"
 #include "zelk_fixedrealimpl.h"
 #include "zelk_matrix.h"
 #include "zelk_matrixtestmanager.h"
@@ -469,25 +470,28 @@ bool run_all_operations(Manager& manager)
 
 TEST_F(ZelkMatrix, EveryAllocationFailingInTurnFailsCleanlyAndLeaksNothing)
 {
-    bool completed = false;
     std::size_t failed_runs = 0;
-    for (std::size_t n = 1; n < 100 && !completed; ++n) {
-        ledger.restart();
-        {
-            Manager manager(ledger);
+    zelk_test::sweep_failing_allocations(
+        [&](std::size_t n) {
+            bool completed = false;
             ledger.restart();
-            ledger.fail_at(n);
-            completed = run_all_operations(manager);
-            if (!completed) {
-                ++failed_runs;
-                EXPECT_EQ(manager.status().code(), ZELK_Status::ERROR_MEMORY) << "failing at " << n;
-            } else {
-                EXPECT_EQ(ledger.failed_count(), 0u) << "completed while failing at " << n;
+            {
+                Manager manager(ledger);
+                ledger.restart();
+                ledger.fail_at(n);
+                completed = run_all_operations(manager);
+                if (!completed) {
+                    ++failed_runs;
+                    EXPECT_EQ(manager.status().code(), ZELK_Status::ERROR_MEMORY)
+                        << "failing at " << n;
+                } else {
+                    EXPECT_EQ(ledger.failed_count(), 0u) << "completed while failing at " << n;
+                }
             }
-        }
-        EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
-    }
-    EXPECT_TRUE(completed);
+            EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
+            return completed;
+        },
+        100);
     EXPECT_GE(failed_runs, 8u) << "every allocation of the run should have failed once";
 }
 

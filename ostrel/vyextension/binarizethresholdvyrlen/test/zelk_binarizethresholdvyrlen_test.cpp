@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "zelk_runsweep.h"
+#include "zelk_allocationsweep.h"
 #include "zelk_binarizethresholdvyrlen.h"
 #include "zelk_decodevyrle.h"
 #include "zelk_labelingvyrlen.h"

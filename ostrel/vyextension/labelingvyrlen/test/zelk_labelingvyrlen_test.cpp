@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_analyzelabelinfovyrlen.h"
 #include "zelk_encodetype.h"
 #include "zelk_extractlabelvyrlen.h"
@@ -19,7 +20,6 @@
 #include "zelk_labelingvyrlen.h"
 #include "zelk_labelingvyrlenwithinfo.h"
 #include "zelk_labelledruns.h"
-#include "zelk_runsweep.h"
 #include "zelk_status.h"
 #include "zelk_testimage.h"
 #include "zelk_vector.h"

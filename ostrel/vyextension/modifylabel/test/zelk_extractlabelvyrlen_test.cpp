@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "zelk_runsweep.h"
+#include "zelk_allocationsweep.h"
 #include "zelk_extractlabelvyrlen.h"
 #include "zelk_labelledruns.h"
 #include "zelk_status.h"

@@ -67,7 +67,7 @@ TEST(NoiseReduction3x3, EightBitImagesMatchTheCountAtEveryThreshold)
                                           std::to_string(s[0]) + " x " + std::to_string(s[1]);
                 ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << where << ": " << r.function;
                 EXPECT_EQ(r.bits, 8) << where;
-                EXPECT_EQ(zelk_test::first_pixel_difference(r.bytes, reference(image, T), s[0]), "")
+                EXPECT_EQ(zelk_test::first_difference_at(r.bytes, reference(image, T), s[0]), "")
                     << where;
                 EXPECT_EQ(r.leaked, 0u) << where;
             }
@@ -152,10 +152,7 @@ struct Refusal {
     const char* name;
     TestImage image;
     unsigned int T;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 const Refusal REFUSALS[] = {
@@ -176,7 +173,7 @@ TEST_P(Noise3x3Refused, WithItsReport)
 {
     const Refusal& c = GetParam();
     const auto r = zelk_test::run_pipeline(c.image, filter(c.T));
-    zelk_test::expect_refused(r, c.code, c.function, c.file, c.line);
+    zelk_test::expect_refused(r, c.site);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Noise3x3Refused, testing::ValuesIn(REFUSALS),

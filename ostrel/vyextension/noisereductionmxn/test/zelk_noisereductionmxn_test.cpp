@@ -261,10 +261,7 @@ struct Refusal {
     TestImage image;
     unsigned int M;
     unsigned int N;
-    std::uint32_t code;
-    const char* function;
-    const char* file;
-    int line;
+    zelk_test::ExpectedReport site;
 };
 
 const Refusal REFUSALS[] = {
@@ -291,7 +288,7 @@ TEST_P(NoiseMxNRefused, WithItsReport)
 {
     const Refusal& c = GetParam();
     const auto r = zelk_test::run_pipeline(c.image, mxn(c.M, c.N));
-    zelk_test::expect_refused(r, c.code, c.function, c.file, c.line);
+    zelk_test::expect_refused(r, c.site);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoiseMxNRefused, testing::ValuesIn(REFUSALS),
