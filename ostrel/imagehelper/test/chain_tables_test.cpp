@@ -310,6 +310,52 @@ TEST(EdgeErase, MarginsThatMeetKeepAColumnOrNothing)
     EXPECT_EQ(keptRows(below, 200), std::vector<bool>(200, false));
 }
 
+// Layouts worked out by hand from the margins in pixels (1 mm is 10 pixels at 254 dpi, 5 at
+// 127): the two boxes from (L, T) and (L, second top).
+TEST(EdgeErase, HandWorkedLayouts)
+{
+    struct Case {
+        const char* name;
+        std::int32_t l, t, r, b, m, dpi;  // margins in millimetres
+        std::uint32_t w, h;
+        std::int32_t left, right, top, bottom, centre;
+        std::uint32_t boxWidth, firstHeight;
+        std::int32_t secondTop;
+        std::uint32_t secondHeight;
+    };
+    const Case cases[] = {
+        // L + R = 100 = W: they meet at W / 2, one column kept; the rows are [0, 100) and
+        // [100, 200).
+        {"left and right make the width", 6, 0, 4, 0, 0, 254, 100, 200, 50, 50, 0, 0, 0, 1, 100,
+         100, 100},
+        // L + R = 100 < W = 101: the margins stay, W - (L + R) = 1 column at 60.
+        {"left and right one short of the width", 6, 0, 4, 0, 0, 254, 101, 200, 60, 40, 0, 0, 0, 1,
+         100, 100, 100},
+        // H = 201, M = 10: band [(201 - 10) / 2, (201 + 10) / 2) = [95, 105); the second box
+        // runs from 105 to the bottom, 96 rows.
+        {"odd height and centre", 0, 0, 0, 0, 1, 254, 20, 201, 0, 0, 0, 0, 10, 20, 95, 105, 96},
+        // H = 201, T = 10, M = 5: band [98, 103); first box [10, 98), second [103, 201).
+        {"odd height, odd centre and a top margin", 0, 2, 0, 0, 1, 127, 20, 201, 0, 0, 10, 0, 5, 20,
+         88, 103, 98},
+    };
+    for (const Case& c : cases) {
+        const EdgeEraseLayout l =
+            edgeEraseLayout(marginParams(c.l, c.t, c.r, c.b, c.m, c.dpi), c.w, c.h);
+        EXPECT_EQ(l.left, c.left) << c.name;
+        EXPECT_EQ(l.right, c.right) << c.name;
+        EXPECT_EQ(l.top, c.top) << c.name;
+        EXPECT_EQ(l.bottom, c.bottom) << c.name;
+        EXPECT_EQ(l.centre, c.centre) << c.name;
+        EXPECT_EQ(l.boxWidth, c.boxWidth) << c.name;
+        EXPECT_EQ(l.firstHeight, c.firstHeight) << c.name;
+        EXPECT_EQ(l.secondTop, c.secondTop) << c.name;
+        EXPECT_EQ(l.secondHeight, c.secondHeight) << c.name;
+        EXPECT_EQ(keptRows(l, c.h), uncovered(c.t * c.dpi * 10 / 254, c.b * c.dpi * 10 / 254,
+                                              c.m * c.dpi * 10 / 254, c.h))
+            << c.name;
+    }
+}
+
 // Sums that 32 bits would wrap reach past the page.
 TEST(EdgeErase, MarginSumsDoNotWrap)
 {

@@ -121,8 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                     EraseCase{1, 1, 45, 44, 2, 1, 1, 1, 1}, EraseCase{1, 1, 45, 44, 3, 0, 3, 0, 0},
                     EraseCase{8, 1, 30, 20, 0, 2, 0, 0, 0}, EraseCase{1, 1, 33, 31, -1, 0, 0, 0, 0},
                     EraseCase{8, 1, 40, 30, 0, 1, 0, 1, 2}, EraseCase{1, 1, 45, 44, 0, 0, 0, 1, 0},
-                    EraseCase{8, 1, 30, 31, 1, 0, 0, 0, 0},
-                    EraseCase{8, 3, 17, 45, 0, 3, 0, 0, 1}));
+                    EraseCase{8, 1, 30, 31, 1, 0, 0, 0, 0}, EraseCase{8, 3, 17, 45, 0, 3, 0, 0, 1},
+                    // left + right exactly the width; an odd height with a centre band
+                    EraseCase{8, 1, 40, 31, 2, 0, 2, 0, 1}, EraseCase{1, 1, 40, 31, 2, 0, 2, 0, 1},
+                    EraseCase{8, 3, 40, 33, 1, 1, 3, 0, 1}));
 
 TEST(EdgeEraseStageMemory, EveryFailingAllocationFailsCleanly)
 {
