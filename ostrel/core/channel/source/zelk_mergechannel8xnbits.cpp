@@ -3,6 +3,7 @@
 #include "zelk_memory.h"
 #include "zelk_mergechannel8xnbitsengine_templ.h"
 #include "zelk_mergechannelinputs.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -13,52 +14,25 @@ template <class T> ZELK_MergeChannelEngine* make(ZELK_Manager* manager)
     return create<ZELK_MergeChannel8xNbitsEngine<T>>(manager);
 }
 
-// The sample type of the first input: by bits, then by data type.
-enum class Sample { U8, S8, U16, S16, U32, S32, F32, F64, NONE };
-
-Sample sample_of(const ZELK_Header& first)
+// The sample type of the first input: by bits, then by data type; any other count of bits is
+// moved as doubles.
+ZELK_SampleCode sample_of(const ZELK_Header& first)
 {
-    const ZELK_DataType* type = first.data_type();
-    const bool u = type == ZELK_DataType::u_integer;
-    const bool s = type == ZELK_DataType::s_integer;
     switch (first.bits_per_sample) {
     case 8:
-        return u ? Sample::U8 : s ? Sample::S8 : Sample::NONE;
     case 16:
-        return u ? Sample::U16 : s ? Sample::S16 : Sample::NONE;
     case 32:
-        return u                                 ? Sample::U32
-               : s                               ? Sample::S32
-               : type == ZELK_DataType::floating ? Sample::F32
-                                                 : Sample::NONE;
+        return sample_code_of(first);
     default:
-        return Sample::F64;
+        return ZELK_SampleCode::f64;
     }
 }
 
-ZELK_MergeChannelEngine* engine_for(ZELK_Manager* manager, Sample sample)
+ZELK_MergeChannelEngine* engine_for(ZELK_Manager* manager, ZELK_SampleCode sample)
 {
-    switch (sample) {
-    case Sample::U8:
-        return make<unsigned char>(manager);
-    case Sample::S8:
-        return make<char>(manager);
-    case Sample::U16:
-        return make<unsigned short>(manager);
-    case Sample::S16:
-        return make<short>(manager);
-    case Sample::U32:
-        return make<unsigned int>(manager);
-    case Sample::S32:
-        return make<int>(manager);
-    case Sample::F32:
-        return make<float>(manager);
-    case Sample::F64:
-        return make<double>(manager);
-    case Sample::NONE:
-        break;
-    }
-    return nullptr;
+    return visit_sample_type<ZELK_AllSampleTypes>(
+        sample, [&](auto tag) { return make<typename decltype(tag)::type>(manager); },
+        []() -> ZELK_MergeChannelEngine* { return nullptr; });
 }
 
 }  // namespace
@@ -71,9 +45,9 @@ ZELK_Engine* ZELK_MergeChannel8xNbits::engine(const ZELK_Vector<ZELK_Engine*>& i
     return merge_channel_engine(
         manager(), inputs, color_type, site,
         [this, &site](const ZELK_Header& first) -> ZELK_MergeChannelEngine* {
-            const Sample sample = sample_of(first);
+            const ZELK_SampleCode sample = sample_of(first);
             // A data type without a sample type at its depth has no engine.
-            if (sample == Sample::NONE)
+            if (sample == ZELK_SampleCode::none)
                 report(manager(), ZELK_Status::ERROR_UNSUPPORTED, site);
             return engine_for(manager(), sample);
         });

@@ -6,6 +6,7 @@
 #include "zelk_manager.h"
 #include "zelk_memory.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -41,20 +42,19 @@ ZELK_Engine* ZELK_Convert1To8xNBits::engine(ZELK_Engine* input, const ZELK_DataT
     ZELK_DstBuffer* dst = manager()->create_buffer();
     ZELK_Engine* engine = nullptr;
     auto* m = manager();
-    if (type == ZELK_DataType::u_integer && bits == 8)
-        engine = expansion<unsigned char>(m, header, src, dst, type, bits, clear_value, set_value);
-    else if (type == ZELK_DataType::u_integer && bits == 16)
-        engine = expansion<unsigned short>(m, header, src, dst, type, bits, clear_value, set_value);
-    else if (type == ZELK_DataType::u_integer)
-        report(m, ZELK_Status::ERROR_ARGUMENT, {function, file, 68});
-    else if (type == ZELK_DataType::s_integer && bits == 8)
-        engine = expansion<char>(m, header, src, dst, type, bits, clear_value, set_value);
-    else if (type == ZELK_DataType::s_integer && bits == 16)
-        engine = expansion<short>(m, header, src, dst, type, bits, clear_value, set_value);
-    else if (type == ZELK_DataType::s_integer)
-        report(m, ZELK_Status::ERROR_ARGUMENT, {function, file, 78});
-    else
-        report(m, ZELK_Status::ERROR_ARGUMENT, {function, file, 81});
+    engine = visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short, char, short>>(
+        sample_code_of(type, bits),
+        [&](auto sample) {
+            using T = typename decltype(sample)::type;
+            return expansion<T>(m, header, src, dst, type, bits, clear_value, set_value);
+        },
+        [&]() -> ZELK_Engine* {
+            const std::int32_t line = type == ZELK_DataType::u_integer   ? 68
+                                      : type == ZELK_DataType::s_integer ? 78
+                                                                         : 81;
+            report(m, ZELK_Status::ERROR_ARGUMENT, {function, file, line});
+            return nullptr;
+        });
     return regist_engine(engine, src, dst);
 }
 

@@ -1,6 +1,7 @@
 #include "zelk_overwrite.h"
 
 #include "zelk_oppixels_templ.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -26,34 +27,21 @@ ZELK_Engine* ZELK_Overwrite::engine(ZELK_Engine* base, ZELK_Engine* operand, ZEL
                {"ZELK_Overwrite::engine()", "zelk_overwrite", 65});
         return nullptr;
     }
-    const ZELK_DataType* type = header->data_type();
-    if (type == ZELK_DataType::u_integer) {
-        switch (header->bits_per_sample) {
-        case 1:
-        case 8:
-            return masked<unsigned char>(manager(), base, operand, mask, x, y);
-        case 16:
-            return masked<unsigned short>(manager(), base, operand, mask, x, y);
-        case 32:
-            return masked<unsigned int>(manager(), base, operand, mask, x, y);
-        default:
-            break;
-        }
-    } else if (type == ZELK_DataType::s_integer) {
-        switch (header->bits_per_sample) {
-        case 8:
-            return masked<char>(manager(), base, operand, mask, x, y);
-        case 16:
-            return masked<short>(manager(), base, operand, mask, x, y);
-        case 32:
-            return masked<int>(manager(), base, operand, mask, x, y);
-        default:
-            break;
-        }
-    }
-    report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
-           {"ZELK_Overwrite::engine()", "zelk_overwrite", 99});
-    return nullptr;
+    // A 1-bit image is overwritten byte by byte.
+    const bool one_bit =
+        header->data_type() == ZELK_DataType::u_integer && header->bits_per_sample == 1;
+    return visit_sample_type<
+        ZELK_SampleTypeList<unsigned char, unsigned short, unsigned int, char, short, int>>(
+        one_bit ? ZELK_SampleCode::u8 : sample_code_of(*header),
+        [&](auto sample) {
+            using T = typename decltype(sample)::type;
+            return masked<T>(manager(), base, operand, mask, x, y);
+        },
+        [&]() -> ZELK_Engine* {
+            report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
+                   {"ZELK_Overwrite::engine()", "zelk_overwrite", 99});
+            return nullptr;
+        });
 }
 
 ZELK_Engine* ZELK_Overwrite::engine(ZELK_Engine* base, ZELK_Engine* operand, std::int32_t x,

@@ -7,6 +7,7 @@
 #include "zelk_rotate90_1engine.h"
 #include "zelk_rotate90_8xnengine_templ.h"
 #include "zelk_rotate90vyrleengine.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -61,16 +62,18 @@ ZELK_Engine* ZELK_Rotate90_8xN::engine(ZELK_Engine* input, int angle, std::uint3
     }
     if (angle % 360 == 0)
         return input;
-    switch (header->bits_per_sample) {
-    case 8:
-        return build_engine<ZELK_Rotate90_8xNEngine<unsigned char>>(manager(), input, angle, tile);
-    case 16:
-        return build_engine<ZELK_Rotate90_8xNEngine<unsigned short>>(manager(), input, angle, tile);
-    default:
-        report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
-               {"ZELK_Rotate90_8xN::engine()", "zelk_rotate90_8xn", 76});
-        return nullptr;
-    }
+    // Samples move whole, whatever they hold: the unsigned type of their width.
+    return visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+        unsigned_sample_code(header->bits_per_sample),
+        [&](auto sample) {
+            using T = typename decltype(sample)::type;
+            return build_engine<ZELK_Rotate90_8xNEngine<T>>(manager(), input, angle, tile);
+        },
+        [&]() -> ZELK_Engine* {
+            report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
+                   {"ZELK_Rotate90_8xN::engine()", "zelk_rotate90_8xn", 76});
+            return nullptr;
+        });
 }
 
 ZELK_Engine* ZELK_Rotate90VYRLE::engine(ZELK_Engine* input, int angle)

@@ -15,8 +15,12 @@
 #include "zelk_manager.h"
 #include "zelk_memory.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
+
+// The sample types of the cubic passes (the SIMD rows and the tests sweep the same list).
+using ZELK_CubicSampleTypes = ZELK_SampleTypeList<unsigned char, unsigned short, char, short>;
 
 template <template <class, class> class Engine> struct ZELK_CubicPass {
     static ZELK_Engine* build(ZELK_Manager* manager, ZELK_Engine* input, std::uint32_t size,
@@ -25,24 +29,22 @@ template <template <class, class> class Engine> struct ZELK_CubicPass {
         const ZELK_Header* header = input->header();
         ZELK_SrcBuffer* src = input->src_buffer();
         ZELK_DstBuffer* dst = manager->create_buffer();
-        const bool u = header->data_type() == ZELK_DataType::u_integer;
-        const bool s = header->data_type() == ZELK_DataType::s_integer;
-        const unsigned bits = header->bits_per_sample;
-        ZELK_Engine* engine = nullptr;
-        if (u && bits == 8)
-            engine = make<unsigned char>(manager, header, src, dst, size, fixed, a);
-        else if (u && bits == 16)
-            engine = make<unsigned short>(manager, header, src, dst, size, fixed, a);
-        else if (s && bits == 8)
-            engine = make<char>(manager, header, src, dst, size, fixed, a);
-        else if (s && bits == 16)
-            engine = make<short>(manager, header, src, dst, size, fixed, a);
-        else
-            report(manager, ZELK_Status::ERROR_UNSUPPORTED,
-                   {method, file,
-                    u   ? 110
-                    : s ? 128
-                        : 133});
+        ZELK_Engine* engine = visit_sample_type<ZELK_CubicSampleTypes>(
+            sample_code_of(*header),
+            [&](auto sample) {
+                using T = typename decltype(sample)::type;
+                return make<T>(manager, header, src, dst, size, fixed, a);
+            },
+            [&]() -> ZELK_Engine* {
+                const bool u = header->data_type() == ZELK_DataType::u_integer;
+                const bool s = header->data_type() == ZELK_DataType::s_integer;
+                report(manager, ZELK_Status::ERROR_UNSUPPORTED,
+                       {method, file,
+                        u   ? 110
+                        : s ? 128
+                            : 133});
+                return nullptr;
+            });
         return ZELK_EngineCreator::regist_engine(engine, src, dst);
     }
 

@@ -1,0 +1,104 @@
+// The library's sample types: each pair of data type and bits per sample that has a C++ type
+// for one sample, and the visitor that turns a header's pair into that type.
+//
+//   u_integer 8 -> unsigned char    s_integer 8 -> char     (char is signed in this library)
+//   u_integer 16 -> unsigned short  s_integer 16 -> short
+//   u_integer 32 -> unsigned int    s_integer 32 -> int     floating 32 -> float
+//                                                           floating 64 -> double
+// Any other pair (1 to 4 bits, unknown data types) is ZELK_SampleCode::none.
+//
+// A family lists the types its engines serve and dispatches once:
+//
+//   return visit_sample_type<ZELK_SampleTypeList<unsigned char, char>>(
+//       sample_code_of(*header),
+//       [&](auto sample) { return make<typename decltype(sample)::type>(...); },
+//       [&]() -> ZELK_Engine* { report(...); return nullptr; });
+//
+// visit is called with a ZELK_SampleTag<T> for the listed type T of the code; otherwise() when
+// the code is none or not listed. Both answer the same type.
+#pragma once
+
+#include <cstdint>
+
+#include "zelk_datatype.h"
+#include "zelk_header.h"
+
+namespace zelk {
+
+enum class ZELK_SampleCode { none, u8, s8, u16, s16, u32, s32, f32, f64 };
+
+template <class T> struct ZELK_SampleTag {
+    using type = T;
+};
+
+template <class... T> struct ZELK_SampleTypeList {
+};
+
+using ZELK_AllSampleTypes = ZELK_SampleTypeList<unsigned char, char, unsigned short, short,
+                                                unsigned int, int, float, double>;
+
+// The code of a C++ sample type.
+template <class T> constexpr ZELK_SampleCode sample_code = ZELK_SampleCode::none;
+template <> inline constexpr ZELK_SampleCode sample_code<unsigned char> = ZELK_SampleCode::u8;
+template <> inline constexpr ZELK_SampleCode sample_code<char> = ZELK_SampleCode::s8;
+template <> inline constexpr ZELK_SampleCode sample_code<unsigned short> = ZELK_SampleCode::u16;
+template <> inline constexpr ZELK_SampleCode sample_code<short> = ZELK_SampleCode::s16;
+template <> inline constexpr ZELK_SampleCode sample_code<unsigned int> = ZELK_SampleCode::u32;
+template <> inline constexpr ZELK_SampleCode sample_code<int> = ZELK_SampleCode::s32;
+template <> inline constexpr ZELK_SampleCode sample_code<float> = ZELK_SampleCode::f32;
+template <> inline constexpr ZELK_SampleCode sample_code<double> = ZELK_SampleCode::f64;
+
+inline ZELK_SampleCode sample_code_of(const ZELK_DataType* type, std::uint16_t bits)
+{
+    if (type == ZELK_DataType::u_integer)
+        return bits == 8    ? ZELK_SampleCode::u8
+               : bits == 16 ? ZELK_SampleCode::u16
+               : bits == 32 ? ZELK_SampleCode::u32
+                            : ZELK_SampleCode::none;
+    if (type == ZELK_DataType::s_integer)
+        return bits == 8    ? ZELK_SampleCode::s8
+               : bits == 16 ? ZELK_SampleCode::s16
+               : bits == 32 ? ZELK_SampleCode::s32
+                            : ZELK_SampleCode::none;
+    if (type == ZELK_DataType::floating)
+        return bits == 32   ? ZELK_SampleCode::f32
+               : bits == 64 ? ZELK_SampleCode::f64
+                            : ZELK_SampleCode::none;
+    return ZELK_SampleCode::none;
+}
+
+inline ZELK_SampleCode sample_code_of(const ZELK_Header& header)
+{
+    return sample_code_of(header.data_type(), header.bits_per_sample);
+}
+
+// The unsigned type of a sample's width, for engines that move samples without reading them.
+inline ZELK_SampleCode unsigned_sample_code(std::uint16_t bits)
+{
+    return sample_code_of(ZELK_DataType::u_integer, bits);
+}
+
+namespace detail {
+
+template <class... T, class Visit, class Otherwise>
+auto visit_listed(ZELK_SampleTypeList<T...>, ZELK_SampleCode code, Visit& visit,
+                  Otherwise& otherwise) -> decltype(otherwise())
+{
+    static_assert(((sample_code<T> != ZELK_SampleCode::none) && ...),
+                  "every listed type is a sample type");
+    decltype(otherwise()) result{};
+    const bool found =
+        ((code == sample_code<T> && ((result = visit(ZELK_SampleTag<T>{})), true)) || ...);
+    return found ? result : otherwise();
+}
+
+}  // namespace detail
+
+template <class Listed, class Visit, class Otherwise>
+auto visit_sample_type(ZELK_SampleCode code, Visit&& visit, Otherwise&& otherwise)
+    -> decltype(otherwise())
+{
+    return detail::visit_listed(Listed{}, code, visit, otherwise);
+}
+
+}  // namespace zelk
