@@ -1,8 +1,8 @@
 #include "zelk_graythresholdfastrows.h"
 
-#include <array>
 #include <cstring>
 
+#include "zelk_bitreverse.h"
 #include "zelk_cpufeatures.h"
 
 #if defined(__SSE2__)
@@ -16,22 +16,6 @@ namespace zelk {
 
 namespace {
 
-// Every byte with its bits in mirrored order.
-constexpr std::array<unsigned char, 256> make_bit_mirror()
-{
-    std::array<unsigned char, 256> table{};
-    for (unsigned v = 0; v < 256; ++v) {
-        unsigned out = 0;
-        for (unsigned b = 0; b < 8; ++b)
-            if ((v >> b) & 1u)
-                out |= 0x80u >> b;
-        table[v] = static_cast<unsigned char>(out);
-    }
-    return table;
-}
-
-constexpr std::array<unsigned char, 256> BIT_MIRROR = make_bit_mirror();
-
 std::uint32_t row_8(const unsigned char* in, unsigned char* out, std::uint32_t width,
                     std::uint32_t threshold, unsigned char flip)
 {
@@ -41,8 +25,8 @@ std::uint32_t row_8(const unsigned char* in, unsigned char* out, std::uint32_t w
     for (; i + 16 <= width; i += 16, out += 2) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const int mask = _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_xor_si128(v, top), limit));
-        out[0] = static_cast<unsigned char>(BIT_MIRROR[mask & 0xFF] ^ flip);
-        out[1] = static_cast<unsigned char>(BIT_MIRROR[(mask >> 8) & 0xFF] ^ flip);
+        out[0] = static_cast<unsigned char>(BIT_REVERSED[mask & 0xFF] ^ flip);
+        out[1] = static_cast<unsigned char>(BIT_REVERSED[(mask >> 8) & 0xFF] ^ flip);
     }
     return i;
 }
@@ -58,7 +42,7 @@ std::uint32_t row_16(const unsigned char* in, unsigned char* out, std::uint32_t 
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + std::size_t{i} * 2));
         const __m128i greater = _mm_cmpgt_epi16(_mm_xor_si128(v, top), limit);
         const int mask = _mm_movemask_epi8(_mm_packs_epi16(greater, greater)) & 0xFF;
-        out[0] = static_cast<unsigned char>(BIT_MIRROR[mask] ^ flip);
+        out[0] = static_cast<unsigned char>(BIT_REVERSED[mask] ^ flip);
     }
     return i;
 }

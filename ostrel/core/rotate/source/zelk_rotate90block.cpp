@@ -1,5 +1,7 @@
 #include "zelk_rotate90block.h"
 
+#include "zelk_bitreverse.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define ZELK_ROTATE_VECTOR 1
@@ -127,17 +129,6 @@ void Rotate90Block1_270::rotate(const unsigned char* src, std::uint32_t src_step
     turn_bit_block(src, src_step, dst, dst_step, count, rows, 0, false);
 }
 
-Rotate90Block1_180::Rotate90Block1_180()
-{
-    for (unsigned v = 0; v < 256; ++v) {
-        unsigned r = 0;
-        for (unsigned b = 0; b < 8; ++b)
-            if ((v >> b) & 1u)
-                r |= 0x80u >> b;
-        reversed_[v] = static_cast<unsigned char>(r);
-    }
-}
-
 void Rotate90Block1_180::rotate(const unsigned char* src, std::uint32_t src_step,
                                 unsigned char* dst, std::uint32_t dst_step, std::uint32_t,
                                 std::uint32_t rows, std::uint32_t width)
@@ -149,16 +140,16 @@ void Rotate90Block1_180::rotate(const unsigned char* src, std::uint32_t src_step
         unsigned char* out = dst + std::size_t{rows - 1 - r} * dst_step;
         if (s == 0) {
             for (std::uint32_t k = 0; k < bytes; ++k)
-                out[k] = reversed_[in[bytes - 1 - k]];
+                out[k] = zelk::BIT_REVERSED[in[bytes - 1 - k]];
             continue;
         }
         // The last input byte holds s pixels; reversed, they move to the top of output byte 0
         // and every later output byte takes the rest of one reversed byte and the start of the
         // next. The bits after the last input pixel are shifted out.
         for (std::uint32_t k = 0; k + 1 < bytes; ++k)
-            out[k] = static_cast<unsigned char>((reversed_[in[bytes - 1 - k]] << (8 - s)) |
-                                                (reversed_[in[bytes - 2 - k]] >> s));
-        out[bytes - 1] = static_cast<unsigned char>(reversed_[in[0]] << (8 - s));
+            out[k] = static_cast<unsigned char>((zelk::BIT_REVERSED[in[bytes - 1 - k]] << (8 - s)) |
+                                                (zelk::BIT_REVERSED[in[bytes - 2 - k]] >> s));
+        out[bytes - 1] = static_cast<unsigned char>(zelk::BIT_REVERSED[in[0]] << (8 - s));
     }
 }
 

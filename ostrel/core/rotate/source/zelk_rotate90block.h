@@ -64,13 +64,9 @@ public:
 // through a bit-reversal table and realigned so that the line starts at bit 7 of its first byte.
 class Rotate90Block1_180 : public Rotate90Block<unsigned char> {
 public:
-    Rotate90Block1_180();
     void rotate(const unsigned char* src, std::uint32_t src_step, unsigned char* dst,
                 std::uint32_t dst_step, std::uint32_t count, std::uint32_t rows,
                 std::uint32_t width) override;
-
-private:
-    unsigned char reversed_[256];
 };
 
 // A quarter turn of one block of whole pixels of pixel_bytes bytes. Clockwise: input line r goes

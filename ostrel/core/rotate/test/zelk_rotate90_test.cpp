@@ -61,7 +61,7 @@ std::vector<unsigned char> reference(const TestImage& im, int angle)
     const std::size_t in_line = (std::size_t{im.bits} * im.channels * im.width + 7) / 8;
     const std::size_t out_line = (std::size_t{im.bits} * im.channels * ow + 7) / 8;
     std::vector<unsigned char> out(out_line * oh, 0);
-    const std::size_t pixel = std::size_t{im.bits / 8} * im.channels;
+    const std::size_t pixel = static_cast<std::size_t>(im.bits / 8) * im.channels;
     for (std::uint32_t y = 0; y < oh; ++y)
         for (std::uint32_t x = 0; x < ow; ++x) {
             std::uint32_t sx = 0;
