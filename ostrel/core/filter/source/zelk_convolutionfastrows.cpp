@@ -200,23 +200,16 @@ row_avx2(const unsigned char* const* rows, const double* kernel, const RowShape&
 
 }  // namespace
 
+template <class T>
 std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned char* out)
+                                const RowShape& shape, T* out)
 {
     return row_sse2(rows, kernel, shape, out);
 }
-std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned short* out)
-{
-    return row_sse2(rows, kernel, shape, out);
-}
+
+template <class T>
 std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned char* out)
-{
-    return row_avx2(rows, kernel, shape, out);
-}
-std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned short* out)
+                                const RowShape& shape, T* out)
 {
     return row_avx2(rows, kernel, shape, out);
 }
@@ -232,23 +225,14 @@ std::uint32_t convolve_row_vector(const unsigned char* const* rows, const double
 
 #else
 
-std::uint32_t convolve_row_sse2(const unsigned char* const*, const double*, const RowShape&,
-                                unsigned char*)
+template <class T>
+std::uint32_t convolve_row_sse2(const unsigned char* const*, const double*, const RowShape&, T*)
 {
     return 0;
 }
-std::uint32_t convolve_row_sse2(const unsigned char* const*, const double*, const RowShape&,
-                                unsigned short*)
-{
-    return 0;
-}
-std::uint32_t convolve_row_avx2(const unsigned char* const*, const double*, const RowShape&,
-                                unsigned char*)
-{
-    return 0;
-}
-std::uint32_t convolve_row_avx2(const unsigned char* const*, const double*, const RowShape&,
-                                unsigned short*)
+
+template <class T>
+std::uint32_t convolve_row_avx2(const unsigned char* const*, const double*, const RowShape&, T*)
 {
     return 0;
 }
@@ -261,12 +245,16 @@ std::uint32_t convolve_row_vector(const unsigned char* const*, const double*, co
 
 #endif
 
-template std::uint32_t convolve_row_vector<unsigned char>(const unsigned char* const*,
-                                                          const double*, const RowShape&,
-                                                          unsigned char*);
-template std::uint32_t convolve_row_vector<unsigned short>(const unsigned char* const*,
-                                                           const double*, const RowShape&,
-                                                           unsigned short*);
+#define ZELK_CONVOLUTION_ROWS(T)                                                                   \
+    template std::uint32_t convolve_row_sse2<T>(const unsigned char* const*, const double*,        \
+                                                const RowShape&, T*);                              \
+    template std::uint32_t convolve_row_avx2<T>(const unsigned char* const*, const double*,        \
+                                                const RowShape&, T*);                              \
+    template std::uint32_t convolve_row_vector<T>(const unsigned char* const*, const double*,      \
+                                                  const RowShape&, T*);
+ZELK_CONVOLUTION_ROWS(unsigned char)
+ZELK_CONVOLUTION_ROWS(unsigned short)
+#undef ZELK_CONVOLUTION_ROWS
 
 }  // namespace convolution
 

@@ -30,15 +30,14 @@ namespace zelk {
 namespace convolution {
 
 // The leading output samples of the row, as many as whole vectors cover (all others are left
-// untouched); the number written. 0 where the build has no such path.
+// untouched); the number written. 0 where the build has no such path. T is unsigned char or
+// unsigned short.
+template <class T>
 std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned char* out);
-std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned short* out);
+                                const RowShape& shape, T* out);
+template <class T>
 std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned char* out);
-std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, unsigned short* out);
+                                const RowShape& shape, T* out);
 
 // The vector path the processor allows for 8- and 16-bit unsigned samples.
 template <class T>
