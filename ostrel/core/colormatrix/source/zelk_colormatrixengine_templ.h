@@ -24,6 +24,7 @@
 
 #include "zelk_fixedrealimpl.h"
 #include "zelk_matrix.h"
+#include "zelk_numeric.h"
 #include "zelk_processlinetolineengine.h"
 #include "zelk_vector.h"
 
@@ -98,17 +99,41 @@ public:
     static Sum combined_offset(const Coef* pre, const Coef* row, std::uint32_t m, Coef post)
     {
         if constexpr (is_q12_v<V>) {
-            // floor(a x b / 4096): the arithmetic shift of the exact product.
+            // floor(a x b / 4096), the arithmetic shift of the exact product, has at most 51
+            // bits, and 65535 of them can pass 64 bits in any order of addition: the high and
+            // the low 24 bits of the terms are summed apart (neither sum can wrap) and the total
+            // is exact where it fits and saturated where it does not. A saturated offset gives
+            // the result the exact one gives (0 or max; see with_offset).
+            std::int64_t high = 0;
+            std::int64_t low = post;
+            for (std::uint32_t j = 0; j < m; ++j) {
+                const std::int64_t t = (std::int64_t{pre[j]} * row[j]) >> 12;
+                high += t >> 24;
+                low += t & 0xFFFFFF;
+            }
             std::int64_t o = 0;
-            for (std::uint32_t j = 0; j < m; ++j)
-                o += (std::int64_t{pre[j]} * row[j]) >> 12;
-            return o + post;
+            if (__builtin_mul_overflow(high, std::int64_t{1} << 24, &o))
+                return high > 0 ? std::numeric_limits<std::int64_t>::max()
+                                : std::numeric_limits<std::int64_t>::min();
+            return saturating_add(o, low);
         } else {
             double o = 0;
             for (std::uint32_t j = 0; j < m; ++j)
                 o += pre[j] * row[j];
             return o + post;
         }
+    }
+
+    // v = acc + o. In Q12 a sum of terms stays 2^48 inside the 64-bit range (at most 65535
+    // terms of a 16-bit sample times a 32-bit coefficient), so where acc + o passes the range,
+    // or o is saturated, the exact v lies past 0 or max x 4096 on the same side: the saturated
+    // sum stores what the exact one would.
+    static Sum with_offset(Sum acc, Sum o)
+    {
+        if constexpr (is_q12_v<V>)
+            return saturating_add(acc, o);
+        else
+            return acc + o;
     }
 
     // One term of a sum: the product of a sample with a coefficient.

@@ -55,9 +55,12 @@ void color_matrix_row_3x3(const T* in, T* out, std::uint32_t first, std::uint32_
     out += std::size_t{first} * 3;
     for (std::uint32_t x = first; x < pixels; ++x, in += 3, out += 3) {
         const T a = in[0], b = in[1], d = in[2];
-        out[0] = E::store(E::term(a, c[0]) + E::term(b, c[1]) + E::term(d, c[2]) + o0);
-        out[1] = E::store(E::term(a, c[3]) + E::term(b, c[4]) + E::term(d, c[5]) + o1);
-        out[2] = E::store(E::term(a, c[6]) + E::term(b, c[7]) + E::term(d, c[8]) + o2);
+        out[0] =
+            E::store(E::with_offset(E::term(a, c[0]) + E::term(b, c[1]) + E::term(d, c[2]), o0));
+        out[1] =
+            E::store(E::with_offset(E::term(a, c[3]) + E::term(b, c[4]) + E::term(d, c[5]), o1));
+        out[2] =
+            E::store(E::with_offset(E::term(a, c[6]) + E::term(b, c[7]) + E::term(d, c[8]), o2));
     }
 }
 
@@ -76,7 +79,7 @@ void color_matrix_row(const T* in, T* out, std::uint32_t first, std::uint32_t pi
             Sum acc{0};
             for (std::uint32_t j = 0; j < k.m; ++j)
                 acc += E::term(in[j], row[j]);
-            out[i] = E::store(acc + k.offset[i]);
+            out[i] = E::store(E::with_offset(acc, k.offset[i]));
         }
     }
 }

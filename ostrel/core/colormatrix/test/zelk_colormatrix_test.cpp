@@ -369,6 +369,47 @@ TEST(ColorMatrix, Q12SumsOn16BitSamplesDoNotWrap)
     }
 }
 
+TEST(ColorMatrix, Q12CombinedOffsetsPastSixtyFourBits)
+{
+    // 16384 channels whose pre-offset products, each about 2^50, sum past 2^63: the offset is
+    // exact where it fits (in any order of its terms) and saturated where it does not, which
+    // stores what the exact sum would.
+    constexpr std::uint32_t channels = 16384;
+    constexpr double big = 524287;  // Q12 raw 2^31 - 4096
+    struct Case {
+        const char* name;
+        double first_half;   // coefficient of the first 8192 channels
+        double second_half;  // and of the others
+        double pre;
+        unsigned short sample;
+        unsigned short want;
+    };
+    const Case cases[] = {
+        // 2^14 x (2^50 - 2^32 + 2^12) wraps to a negative 64-bit sum.
+        {"offset past the range, samples 0", big, big, big, 0, 65535},
+        // The offset saturates; the samples' sum (about -2^61) does not bring it back.
+        {"offset past the range, samples against it", -big, -big, -big, 65535, 65535},
+        {"offset below the range", -big, -big, big, 0, 0},
+        // The partial sums pass 2^63, the whole offset is 0 and the samples' terms cancel:
+        // the post-offset alone is stored.
+        {"terms that cancel", big, -big, big, 40000, 100},
+    };
+    for (const Case& c : cases) {
+        Matrix mx{1, channels, {}};
+        for (std::uint32_t j = 0; j < channels; ++j)
+            mx.m.push_back(j < channels / 2 ? c.first_half : c.second_half);
+        const std::vector<double> pre(channels, c.pre);
+        const std::vector<double> post = {100};
+        TestImage image{1, 1, channels, 16,
+                        to_bytes(std::vector<unsigned short>(channels, c.sample))};
+        const auto r = zelk_test::run_pipeline(
+            image, color_matrix(mx, &pre, &post, zelk::ZELK_ColorType_gray::instance(), true));
+        ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << c.name;
+        EXPECT_EQ(from_bytes<unsigned short>(r.bytes), std::vector<unsigned short>{c.want})
+            << c.name;
+    }
+}
+
 TEST(ColorMatrix, FixedFlagOnFloatingDataRunsInDouble)
 {
     const std::vector<float> px = {0.1f, 0.2f, 0.3f, 100.0f, -50.0f, 3.0f};

@@ -127,6 +127,16 @@ inline bool is_near(double a, double b, double tolerance)
     return std::fabs(a - b) <= tolerance;
 }
 
+// a + b, or the int64 bound on the side the exact sum lies when it does not fit.
+inline std::int64_t saturating_add(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
+
 // 1 multiplied count times by base, wrapping in 32 bits.
 inline int int_power(int base, unsigned int count)
 {
