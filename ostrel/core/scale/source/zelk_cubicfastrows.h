@@ -1,5 +1,6 @@
 // The cubic-convolution rows the engines run: the same results as the rows of zelk_cubicrows.h,
-// byte for byte, with the 8-bit Q12 work and the 16-bit double work done in SSE2 vectors.
+// byte for byte, with the 8-bit Q12 work and the 16-bit double work done in SSE2 vectors
+// (zelk_cubicwidthvectorrows.cpp, zelk_cubicheightvectorrows.cpp; AVX2 in zelk_cubicavx2rows.cpp).
 //
 //   cubic_narrow_weights      the width taps' Q12 weights as 16-bit integers, four per column
 //   cubic_width_row_fast      cubic_width_row, vectorised for 1, 3 and 4 channels
@@ -60,35 +61,23 @@ bool cubic_narrow_weights(const ZELK_CubicTap<ZELK_Q12>* taps, std::uint32_t cou
 namespace cubic_vector {
 
 // Each returns how many leading columns (width) or samples (height) it wrote; the rest are left
-// to the scalar row. narrow may be null (nothing done).
-std::uint32_t width_row(const unsigned char* padded, std::uint32_t readable,
+// to the scalar row. narrow may be null (nothing done). T: unsigned char or char with Q12
+// weights, unsigned short or short with double weights.
+template <class T>
+std::uint32_t width_row(const T* padded, std::uint32_t readable,
                         const ZELK_CubicTap<ZELK_Q12>* taps, const std::int16_t* narrow,
                         std::uint32_t out_width, std::uint32_t channels,
-                        const ZELK_CubicLimits<unsigned char>& limits, unsigned char* out);
-std::uint32_t width_row(const char* padded, std::uint32_t readable,
-                        const ZELK_CubicTap<ZELK_Q12>* taps, const std::int16_t* narrow,
+                        const ZELK_CubicLimits<T>& limits, T* out);
+template <class T>
+std::uint32_t width_row(const T* padded, std::uint32_t readable, const ZELK_CubicTap<double>* taps,
                         std::uint32_t out_width, std::uint32_t channels,
-                        const ZELK_CubicLimits<char>& limits, char* out);
-std::uint32_t width_row(const unsigned short* padded, std::uint32_t readable,
-                        const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
-                        std::uint32_t channels, const ZELK_CubicLimits<unsigned short>& limits,
-                        unsigned short* out);
-std::uint32_t width_row(const short* padded, std::uint32_t readable,
-                        const ZELK_CubicTap<double>* taps, std::uint32_t out_width,
-                        std::uint32_t channels, const ZELK_CubicLimits<short>& limits, short* out);
-std::uint32_t height_row(const unsigned char* l0, const unsigned char* l1, const unsigned char* l2,
-                         const unsigned char* l3, std::uint32_t count, const std::int32_t (&w)[4],
-                         const ZELK_CubicLimits<unsigned char>& limits, unsigned char* out);
-std::uint32_t height_row(const char* l0, const char* l1, const char* l2, const char* l3,
-                         std::uint32_t count, const std::int32_t (&w)[4],
-                         const ZELK_CubicLimits<char>& limits, char* out);
-std::uint32_t height_row(const unsigned short* l0, const unsigned short* l1,
-                         const unsigned short* l2, const unsigned short* l3, std::uint32_t count,
-                         const double (&w)[4], const ZELK_CubicLimits<unsigned short>& limits,
-                         unsigned short* out);
-std::uint32_t height_row(const short* l0, const short* l1, const short* l2, const short* l3,
-                         std::uint32_t count, const double (&w)[4],
-                         const ZELK_CubicLimits<short>& limits, short* out);
+                        const ZELK_CubicLimits<T>& limits, T* out);
+template <class T>
+std::uint32_t height_row(const T* l0, const T* l1, const T* l2, const T* l3, std::uint32_t count,
+                         const std::int32_t (&w)[4], const ZELK_CubicLimits<T>& limits, T* out);
+template <class T>
+std::uint32_t height_row(const T* l0, const T* l1, const T* l2, const T* l3, std::uint32_t count,
+                         const double (&w)[4], const ZELK_CubicLimits<T>& limits, T* out);
 
 // The 16-bit rows with double weights in a chosen instruction set (T is unsigned short or
 // short): SSE2, or AVX2 (four doubles per vector). width_row and height_row choose AVX2 where the
