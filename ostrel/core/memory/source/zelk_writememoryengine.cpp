@@ -39,41 +39,68 @@ bool ZELK_WriteMemoryEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer*
     return set_sink_block(*header, *src, manager(), argument);
 }
 
+bool ZELK_WriteMemoryEngine::next_chunk()
+{
+    const auto next = chunks_.next();
+    if (next == ZELK_MemoryChunks<ZELK_WriteMemoryCallbackInfo>::Next::END) {
+        report(manager(), ZELK_Status::ERROR_OUTPUT,
+               {"ZELK_WriteMemoryEngine::execute()", "zelk_writememoryengine", 154});
+        return false;
+    }
+    if (next == ZELK_MemoryChunks<ZELK_WriteMemoryCallbackInfo>::Next::EMPTY) {
+        report(manager(), ZELK_Status::ERROR_OUTPUT,
+               {"ZELK_WriteMemoryEngine::execute()", "zelk_writememoryengine", 146});
+        return false;
+    }
+    return true;
+}
+
+void ZELK_WriteMemoryEngine::advance(std::uint32_t n)
+{
+    chunks_.current += n;
+    chunks_.remaining -= n;
+    *counter_ += n;
+}
+
+bool ZELK_WriteMemoryEngine::finish_line(ZELK_SrcBuffer* src, std::uint32_t count)
+{
+    if (mask_ != 0xFF && count != 0)
+        chunks_.current[-1] = static_cast<unsigned char>(chunks_.current[-1] & mask_);
+    ++lines_;
+    return src->release();
+}
+
 bool ZELK_WriteMemoryEngine::execute()
 {
     if (!chunks_.more || (raw_ && lines_ >= height_))
         return false;
     ZELK_SrcBuffer* src = input_buffer();
     std::uint32_t count = 0;
+    if (raw_) {
+        // A raw line is due: its chunk is asked for now, and when the line fits in it the
+        // line is read straight into the caller's memory.
+        if (chunks_.remaining == 0 && !next_chunk())
+            return false;
+        if (chunks_.remaining >= src->block_bytes()) {
+            if (!src->get(chunks_.current, &count))
+                return false;
+            advance(count);
+            return finish_line(src, count);
+        }
+    }
     const unsigned char* block = src->get(&count);
     if (block == nullptr)
         return false;
     std::uint32_t copied = 0;
     while (copied < count) {
-        if (chunks_.remaining == 0) {
-            const auto next = chunks_.next();
-            if (next == ZELK_MemoryChunks<ZELK_WriteMemoryCallbackInfo>::Next::END) {
-                report(manager(), ZELK_Status::ERROR_OUTPUT,
-                       {"ZELK_WriteMemoryEngine::execute()", "zelk_writememoryengine", 154});
-                return false;
-            }
-            if (next == ZELK_MemoryChunks<ZELK_WriteMemoryCallbackInfo>::Next::EMPTY) {
-                report(manager(), ZELK_Status::ERROR_OUTPUT,
-                       {"ZELK_WriteMemoryEngine::execute()", "zelk_writememoryengine", 146});
-                return false;
-            }
-        }
+        if (chunks_.remaining == 0 && !next_chunk())
+            return false;
         const std::uint32_t n = std::min(chunks_.remaining, count - copied);
         std::memcpy(chunks_.current, block + copied, n);
-        chunks_.current += n;
-        chunks_.remaining -= n;
+        advance(n);
         copied += n;
-        *counter_ += n;
     }
-    if (mask_ != 0xFF && count != 0)
-        chunks_.current[-1] = static_cast<unsigned char>(chunks_.current[-1] & mask_);
-    ++lines_;
-    return src->release();
+    return finish_line(src, count);
 }
 
 }  // namespace zelk

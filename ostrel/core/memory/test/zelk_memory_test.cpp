@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelk_branch.h"
 #include "zelk_bytearraydstbuffer.h"
 #include "zelk_expectreport.h"
 #include "zelk_memory.h"
@@ -180,6 +181,66 @@ TEST_F(MemoryTest, CallNumbersCountFromOne)
     ASSERT_TRUE(zelk_test::run_sinks({zelk_test::TestSink(m()).engine(source, &got)}));
     EXPECT_EQ(got, in);
     EXPECT_EQ(list.call_numbers, (std::vector<std::int32_t>{1, 2}));
+}
+
+// Row chunks with a gap after each row: the callback steps one stride on.
+struct RowWalk {
+    std::uint32_t rows, stride;
+};
+
+bool row_callback(ZELK_MemoryCallbackInfo* info)
+{
+    const auto* walk = reinterpret_cast<const RowWalk*>(info->user);
+    if (static_cast<std::uint32_t>(info->call_number) >= walk->rows)
+        return false;
+    info->data = static_cast<unsigned char*>(info->data) + walk->stride;
+    return true;
+}
+
+// A line that fits the caller's row is written straight into it by the engine before the sink
+// (alone, or beside a second reader of the same output, when it is copied as before): the
+// rows get the engine's bytes and the gaps between them stay as they were.
+TEST_F(MemoryTest, RowChunksGetTheEnginesLinesAndKeepTheirGaps)
+{
+    for (const bool branched : {false, true}) {
+        BlockManager local(ledger);
+        ZELK_Header header(&local);
+        zelk_test::set_header(header, 7, 5, 3, 8);
+        const std::uint32_t line = 21, stride = 24;
+        ZELK_Engine* image =
+            zelk_test::TestAdd(&local).engine(zelk_test::TestGenerate(&local).engine(header), 3);
+        ZELK_Vector<ZELK_Engine*> outputs(&local);
+        std::vector<unsigned char> other;
+        ZELK_Engine* second = nullptr;
+        if (branched) {
+            outputs = ZELK_Branch(&local).engine(image, 2);
+            ASSERT_EQ(outputs.size(), 2u);
+            image = outputs[0];
+            second = zelk_test::TestSink(&local).engine(outputs[1], &other);
+        }
+        Bytes out(std::size_t{stride} * 5, 0xEE);
+        RowWalk walk{5, stride};
+        ZELK_Engine* sink =
+            ZELK_WriteMemory(&local).engine(image, out.data(), line, nullptr, row_callback,
+                                            reinterpret_cast<std::uintptr_t>(&walk));
+        ASSERT_NE(sink, nullptr);
+        if (branched)
+            ASSERT_TRUE(zelk_test::run_sinks({sink, second}));
+        else
+            ASSERT_TRUE(run(sink));
+        EXPECT_EQ(local.status().code(), ZELK_Status::SUCCESS) << local.status().function();
+        const Bytes want = zelk_test::expected_image(header, {3});
+        for (std::uint32_t y = 0; y < 5; ++y) {
+            const auto row = out.begin() + std::ptrdiff_t{y} * stride;
+            EXPECT_EQ(Bytes(row, row + line), Bytes(want.begin() + std::ptrdiff_t{y} * line,
+                                                    want.begin() + std::ptrdiff_t{y + 1} * line))
+                << "row " << y << (branched ? ", branched" : "");
+            EXPECT_EQ(Bytes(row + line, row + stride), Bytes(stride - line, 0xEE))
+                << "gap after row " << y;
+        }
+        if (branched)
+            EXPECT_EQ(other, want);
+    }
 }
 
 // ---- the callback's answers -----------------------------------------------------------------
