@@ -1,5 +1,6 @@
 #include "zelk_convolutionfastrows.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -198,6 +199,91 @@ row_avx2(const unsigned char* const* rows, const double* kernel, const RowShape&
     return i;
 }
 
+// --- whole-number kernels on 8-bit samples -------------------------------------------------
+
+// The taps of a kernel whose coefficients are whole numbers with magnitudes summing to at most
+// 128: for 8-bit samples every partial sum of the double row is then a whole number of at most
+// 255 x 128 = 32640 in magnitude, exact in double and in 16-bit lanes, so the sums agree, and
+// the store of such a sum is the sum itself clamped to [0, 255] (|sum| first with the absolute
+// flag). Zero coefficients add +0 or nothing to a whole sum and are left out.
+constexpr std::uint32_t INTEGER_TAPS = 128;
+constexpr std::uint32_t INTEGER_KERNEL_CELLS = 256;
+
+struct IntegerKernel {
+    std::uint32_t count = 0;
+    std::uint32_t row[INTEGER_TAPS];
+    std::uint32_t offset[INTEGER_TAPS];  // the column's first sample in its padded row
+    std::int16_t coefficient[INTEGER_TAPS];
+};
+
+bool integer_kernel(const double* kernel, const RowShape& shape, IntegerKernel& k)
+{
+    const std::uint64_t cells = std::uint64_t{shape.kernel_width} * shape.kernel_height;
+    if (cells > INTEGER_KERNEL_CELLS)
+        return false;
+    double magnitude = 0.0;
+    k.count = 0;
+    for (std::uint32_t r = 0; r < shape.kernel_height; ++r)
+        for (std::uint32_t c = 0; c < shape.kernel_width; ++c) {
+            const double v = kernel[std::size_t{r} * shape.kernel_width + c];
+            if (!(std::fabs(v) <= 128.0) || v != std::trunc(v))
+                return false;  // NaN, infinite, too large or not whole
+            magnitude += std::fabs(v);
+            if (magnitude > 128.0)
+                return false;
+            if (v == 0.0)
+                continue;
+            k.row[k.count] = r;
+            k.offset[k.count] = c * shape.channels;
+            k.coefficient[k.count] = static_cast<std::int16_t>(v);
+            ++k.count;
+        }
+    return true;
+}
+
+// Eight (SSE2) or sixteen (AVX2) sums of whole-number taps in 16-bit lanes, stored clamped.
+std::uint32_t integer_row_sse2(const unsigned char* const* rows, const IntegerKernel& k,
+                               const RowShape& shape, unsigned char* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    std::uint32_t i = 0;
+    for (; shape.samples - i >= 8; i += 8) {
+        __m128i sum = zero;
+        for (std::uint32_t t = 0; t < k.count; ++t) {
+            const __m128i v = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[k.row[t]] + i + k.offset[t])),
+                zero);
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(v, _mm_set1_epi16(k.coefficient[t])));
+        }
+        if (shape.absolute)
+            sum = _mm_max_epi16(sum, _mm_sub_epi16(zero, sum));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sum, sum));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) std::uint32_t integer_row_avx2(const unsigned char* const* rows,
+                                                               const IntegerKernel& k,
+                                                               const RowShape& shape,
+                                                               unsigned char* out)
+{
+    std::uint32_t i = 0;
+    for (; shape.samples - i >= 16; i += 16) {
+        __m256i sum = _mm256_setzero_si256();
+        for (std::uint32_t t = 0; t < k.count; ++t) {
+            const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(rows[k.row[t]] + i + k.offset[t])));
+            sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, _mm256_set1_epi16(k.coefficient[t])));
+        }
+        if (shape.absolute)
+            sum = _mm256_abs_epi16(sum);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
+    }
+    return i;
+}
+
 }  // namespace
 
 template <class T>
@@ -214,16 +300,48 @@ std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* 
     return row_avx2(rows, kernel, shape, out);
 }
 
+std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const double* kernel,
+                                        const RowShape& shape, unsigned char* out)
+{
+    IntegerKernel k;
+    return integer_kernel(kernel, shape, k) ? integer_row_sse2(rows, k, shape, out) : 0;
+}
+
+std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const double* kernel,
+                                        const RowShape& shape, unsigned char* out)
+{
+    IntegerKernel k;
+    return integer_kernel(kernel, shape, k) ? integer_row_avx2(rows, k, shape, out) : 0;
+}
+
 template <class T>
 std::uint32_t convolve_row_vector(const unsigned char* const* rows, const double* kernel,
                                   const RowShape& shape, T* out)
 {
+    if constexpr (sizeof(T) == 1) {
+        IntegerKernel k;
+        if (integer_kernel(kernel, shape, k))
+            return cpu_features().avx2 ? integer_row_avx2(rows, k, shape, out)
+                                       : integer_row_sse2(rows, k, shape, out);
+    }
     if (cpu_features().avx2)
         return row_avx2(rows, kernel, shape, out);
     return row_sse2(rows, kernel, shape, out);
 }
 
 #else
+
+std::uint32_t convolve_row_integer_sse2(const unsigned char* const*, const double*, const RowShape&,
+                                        unsigned char*)
+{
+    return 0;
+}
+
+std::uint32_t convolve_row_integer_avx2(const unsigned char* const*, const double*, const RowShape&,
+                                        unsigned char*)
+{
+    return 0;
+}
 
 template <class T>
 std::uint32_t convolve_row_sse2(const unsigned char* const*, const double*, const RowShape&, T*)

@@ -17,6 +17,10 @@
 // scalar store's result for it), min(s, largest), truncate(s + 0.5); in range these are the
 // scalar row's operations, and every clamped value is the scalar bound. The vector rows read only
 // the window samples the scalar row reads, and leave the samples of a last partial vector to it.
+// Kernels of whole numbers whose magnitudes sum to at most 128 on 8-bit samples (edge and
+// gradient kernels) run in 16-bit integer lanes: every partial sum of the scalar row is then a
+// whole number of at most 32640 in magnitude, exact in double, so the integer sum is the double
+// one and its store the sum clamped to [0, 255].
 // Q12 kernels and floating samples run the scalar rows.
 #pragma once
 
@@ -39,7 +43,15 @@ template <class T>
 std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
                                 const RowShape& shape, T* out);
 
-// The vector path the processor allows for 8- and 16-bit unsigned samples.
+// 8-bit samples under a kernel of whole numbers whose magnitudes sum to at most 128 (0 for any
+// other kernel): the sums in 16-bit integer lanes, eight (SSE2) or sixteen (AVX2) per step.
+std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const double* kernel,
+                                        const RowShape& shape, unsigned char* out);
+std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const double* kernel,
+                                        const RowShape& shape, unsigned char* out);
+
+// The vector path the processor allows for 8- and 16-bit unsigned samples (the integer rows
+// first where the kernel allows them).
 template <class T>
 std::uint32_t convolve_row_vector(const unsigned char* const* rows, const double* kernel,
                                   const RowShape& shape, T* out);

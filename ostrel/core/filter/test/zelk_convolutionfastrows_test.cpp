@@ -171,6 +171,77 @@ TEST(ConvolutionFastRows, SixteenBitSamplesGiveTheScalarBytes)
     compare_rows<unsigned short>("16-bit");
 }
 
+// Kernels of whole numbers on 8-bit samples run in 16-bit lanes: the edge kernels, sums of
+// magnitudes at the limit of 128 (the extreme sums 255 x 128 in both signs) and one past it
+// (left to the double rows), zeros among the coefficients; every width 1 to 70 and longer,
+// one to four channels, with and without the absolute value.
+TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
+{
+    struct Kernel {
+        std::uint32_t width, height;
+        std::vector<double> k;
+        bool integer;  // taken by the integer rows
+    };
+    const Kernel kernels[] = {
+        {3, 3, {-1, -1, -1, 2, 2, 2, -1, -1, -1}, true},
+        {3, 3, {2, -1, -1, -1, 2, -1, -1, -1, 2}, true},
+        {3, 1, {1, 1, 1}, true},
+        {1, 1, {128}, true},
+        {1, 1, {-128}, true},
+        {2, 1, {64, -64}, true},
+        {5, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1}, true},
+        {2, 2, {64, 64, 0, 1}, false},  // 129
+        {1, 1, {129}, false},
+        {3, 1, {1, 0.5, 1}, false},
+        {2, 1, {std::nan(""), 1}, false},
+        {2, 1, {std::numeric_limits<double>::infinity(), 1}, false},
+        {17, 16, std::vector<double>(17 * 16, 0.0), false},  // more cells than the rows take
+    };
+    std::mt19937 random(77);
+    std::vector<std::uint32_t> widths;
+    for (std::uint32_t w = 1; w <= 70; ++w)
+        widths.push_back(w);
+    widths.insert(widths.end(), {97, 620, 1001});
+    for (const Kernel& kernel : kernels)
+        for (std::uint32_t channels = 1; channels <= 4; ++channels)
+            for (std::uint32_t width : widths) {
+                const RowShape shape{kernel.width, kernel.height, width * channels, channels,
+                                     width % 2 == 0};
+                const Content content = static_cast<Content>((width + channels) % 4);
+                const Window<unsigned char> window(shape, content, random);
+                std::vector<unsigned char> want(shape.samples, 0x5A);
+                convolve_row<unsigned char>(window.rows.data(), kernel.k.data(), shape, 0, 255,
+                                            want.data());
+                const std::string where =
+                    std::to_string(kernel.width) + " x " + std::to_string(kernel.height) +
+                    " kernel, " + std::to_string(channels) + " channels, width " +
+                    std::to_string(width) + ", absolute " + std::to_string(shape.absolute);
+                std::vector<unsigned char> fast(shape.samples, 0x5A);
+                convolve_row_fast(window.rows.data(), kernel.k.data(), shape,
+                                  static_cast<unsigned char>(0), static_cast<unsigned char>(255),
+                                  fast.data());
+                ASSERT_EQ(first_difference(fast, want), "") << "dispatched row, " << where;
+                const bool avx2 = zelk::cpu_features().avx2;
+                for (int p = 0; p < (avx2 ? 2 : 1); ++p) {
+                    std::vector<unsigned char> got(shape.samples + 16, 0x5A);
+                    const std::uint32_t done =
+                        p == 0 ? convolve_row_integer_sse2(window.rows.data(), kernel.k.data(),
+                                                           shape, got.data())
+                               : convolve_row_integer_avx2(window.rows.data(), kernel.k.data(),
+                                                           shape, got.data());
+                    const std::uint32_t step = p == 0 ? 8 : 16;
+                    EXPECT_EQ(done, kernel.integer ? shape.samples / step * step : 0u) << where;
+                    convolve_row<unsigned char>(window.rows.data(), kernel.k.data(), shape, 0, 255,
+                                                got.data(), done);
+                    for (std::size_t i = shape.samples; i < got.size(); ++i)
+                        ASSERT_EQ(got[i], 0x5A) << "written past the row, " << where;
+                    got.resize(shape.samples);
+                    ASSERT_EQ(first_difference(got, want), "")
+                        << (p == 0 ? "SSE2 integer row, " : "AVX2 integer row, ") << where;
+                }
+            }
+}
+
 // The worked case: a 3 x 1 kernel (0.25, 0.5, 0.25) over 0, 255, 0, 255: the sums 127.5 round
 // up to 128 and the clamp keeps 255 x 3 at the top.
 TEST(ConvolutionFastRows, HandWorkedRow)
