@@ -5,29 +5,18 @@
 #include "zelk_cropvyrleengine.h"
 #include "zelk_cropwidthengine.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
 namespace {
 
-const ZELK_Header* checked_header(ZELK_Manager* manager, ZELK_Engine* input, const char* method,
-                                  const char* file, std::int32_t line)
-{
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr)
-        report(manager, ZELK_Status::ERROR_ARGUMENT, {method, file, line});
-    return header;
-}
-
 template <class Engine>
 ZELK_Engine* width_engine(ZELK_Manager* manager, ZELK_Engine* input, std::uint32_t left,
                           std::uint32_t width, const char* method, const char* file)
 {
-    if (input == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT, {method, file, 52});
+    if (!input_given(manager, input, {method, file, 52}))
         return nullptr;
-    }
     return build_engine<Engine>(manager, input, left, width);
 }
 
@@ -37,7 +26,7 @@ ZELK_Engine* ZELK_Crop::engine(ZELK_Engine* input, std::uint32_t x, std::uint32_
                                std::uint32_t width, std::uint32_t height)
 {
     const ZELK_Header* header =
-        checked_header(manager(), input, "ZELK_Crop::engine()", "zelk_crop", 50);
+        input_header(manager(), input, {"ZELK_Crop::engine()", "zelk_crop", 50});
     if (header == nullptr)
         return nullptr;
     if (header->encode_type() == ZELK_EncodeType_vy_rle::instance())
@@ -50,7 +39,7 @@ ZELK_Engine* ZELK_CropVYRLE::engine(ZELK_Engine* input, std::uint32_t x, std::ui
                                     std::uint32_t width, std::uint32_t height)
 {
     const ZELK_Header* header =
-        checked_header(manager(), input, "ZELK_CropVYRLE::engine()", "zelk_cropvyrle", 65);
+        input_header(manager(), input, {"ZELK_CropVYRLE::engine()", "zelk_cropvyrle", 65});
     if (header == nullptr)
         return nullptr;
     if (x == 0 && y == 0 && width >= header->width && height >= header->height)
@@ -61,7 +50,7 @@ ZELK_Engine* ZELK_CropVYRLE::engine(ZELK_Engine* input, std::uint32_t x, std::ui
 ZELK_Engine* ZELK_CropHeight::engine(ZELK_Engine* input, std::uint32_t top, std::uint32_t height)
 {
     const ZELK_Header* header =
-        checked_header(manager(), input, "ZELK_CropHeight::engine()", "zelk_cropheight", 52);
+        input_header(manager(), input, {"ZELK_CropHeight::engine()", "zelk_cropheight", 52});
     if (header == nullptr)
         return nullptr;
     if (top == 0 && height >= header->height)
@@ -72,7 +61,7 @@ ZELK_Engine* ZELK_CropHeight::engine(ZELK_Engine* input, std::uint32_t top, std:
 ZELK_Engine* ZELK_CropWidth::engine(ZELK_Engine* input, std::uint32_t left, std::uint32_t width)
 {
     const ZELK_Header* header =
-        checked_header(manager(), input, "ZELK_CropWidth::engine()", "zelk_cropwidth", 53);
+        input_header(manager(), input, {"ZELK_CropWidth::engine()", "zelk_cropwidth", 53});
     if (header == nullptr)
         return nullptr;
     if (left == 0 && width >= header->width)

@@ -3,9 +3,9 @@
 #include "zelk_croprows.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -28,10 +28,8 @@ bool ZELK_CropHeightEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* 
 {
     const char* method = "ZELK_CropHeightEngine::initiate()";
     const char* file = "zelk_cropheightengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 97});
+    if (!check_version(manager(), {method, file, 97}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (!crop_sample_type(*header) || !header->line_bytes(line_bytes_)) {

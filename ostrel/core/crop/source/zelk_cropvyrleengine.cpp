@@ -6,8 +6,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 #include "zelk_vyrleline.h"
 #include "zelk_vyrlerun.h"
 
@@ -24,10 +24,8 @@ bool ZELK_CropVYRLEEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* s
 {
     const char* method = "ZELK_CropVYRLEEngine::initiate()";
     const char* file = "zelk_cropvyrleengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 111});
+    if (!check_version(manager(), {method, file, 111}))
         return false;
-    }
     if (header == nullptr || x >= header->width || y >= header->height || width == 0 ||
         height == 0) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 120});

@@ -2,22 +2,10 @@
 
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
-
-namespace {
-
-bool version_ok(ZELK_Manager* manager, const char* method, const char* file, std::int32_t line)
-{
-    if (is_compatible_version(INTERFACE_VERSION))
-        return true;
-    report(manager, ZELK_Status::ERROR_VERSION, {method, file, line});
-    return false;
-}
-
-}  // namespace
 
 bool ZELK_CropWidthEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                     ZELK_DstBuffer* dst, std::uint32_t left, std::uint32_t width)
@@ -40,7 +28,7 @@ bool ZELK_CropWidth8xNBitsEngine::initiate(const ZELK_Header* header, ZELK_SrcBu
 {
     const char* method = "ZELK_CropWidth8xNBitsEngine::initiate()";
     const char* file = "zelk_cropwidth8xnbitsengine";
-    if (!version_ok(manager(), method, file, 65) ||
+    if (!check_version(manager(), {method, file, 65}) ||
         !ZELK_CropWidthEngine::initiate(header, src, dst, left, width))
         return false;
     const ZELK_DataType* type = header->data_type();
@@ -80,7 +68,7 @@ bool ZELK_CropWidth1BitBSEngine::initiate(const ZELK_Header* header, ZELK_SrcBuf
 {
     const char* method = "ZELK_CropWidth1BitBSEngine::initiate()";
     const char* file = "zelk_cropwidth1bitbsengine";
-    if (!version_ok(manager(), method, file, 66) ||
+    if (!check_version(manager(), {method, file, 66}) ||
         !ZELK_CropWidth1BitEngine::initiate(header, src, dst, left, width))
         return false;
     if (geometry_.shift != 0) {
@@ -102,7 +90,7 @@ bool ZELK_CropWidth1BitISEngine::initiate(const ZELK_Header* header, ZELK_SrcBuf
 {
     const char* method = "ZELK_CropWidth1BitISEngine::initiate()";
     const char* file = "zelk_cropwidth1bitisengine";
-    if (!version_ok(manager(), method, file, 79) ||
+    if (!check_version(manager(), {method, file, 79}) ||
         !ZELK_CropWidth1BitEngine::initiate(header, src, dst, left, width))
         return false;
     if (geometry_.shift == 0) {

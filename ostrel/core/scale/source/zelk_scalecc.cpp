@@ -2,7 +2,7 @@
 
 #include "zelk_engine.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_scaleheightcc.h"
 #include "zelk_scalewidthcc.h"
 
@@ -10,14 +10,8 @@ namespace zelk {
 
 namespace {
 
-const ZELK_Header* checked_header(ZELK_Manager* manager, ZELK_Engine* input, std::int32_t line)
-{
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr)
-        report(manager, ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ScaleCC::engine()", "zelk_scalecc", line});
-    return header;
-}
+constexpr const char* METHOD = "ZELK_ScaleCC::engine()";
+constexpr const char* FILE_NAME = "zelk_scalecc";
 
 }  // namespace
 
@@ -29,7 +23,7 @@ ZELK_Engine* ZELK_ScaleCC::engine(ZELK_Engine* input, std::uint32_t width, std::
 ZELK_Engine* ZELK_ScaleCC::engine(ZELK_Engine* input, std::uint32_t width, std::uint32_t height,
                                   bool fixed)
 {
-    if (checked_header(manager(), input, 49) == nullptr)
+    if (input_header(manager(), input, {METHOD, FILE_NAME, 49}) == nullptr)
         return nullptr;
     return engine(input, width, height, fixed, -1.0);
 }
@@ -37,7 +31,7 @@ ZELK_Engine* ZELK_ScaleCC::engine(ZELK_Engine* input, std::uint32_t width, std::
 ZELK_Engine* ZELK_ScaleCC::engine(ZELK_Engine* input, std::uint32_t width, std::uint32_t height,
                                   double a)
 {
-    const ZELK_Header* header = checked_header(manager(), input, 69);
+    const ZELK_Header* header = input_header(manager(), input, {METHOD, FILE_NAME, 69});
     if (header == nullptr)
         return nullptr;
     return engine(input, width, height, header->bits_per_sample <= 8, a);
@@ -46,7 +40,7 @@ ZELK_Engine* ZELK_ScaleCC::engine(ZELK_Engine* input, std::uint32_t width, std::
 ZELK_Engine* ZELK_ScaleCC::engine(ZELK_Engine* input, std::uint32_t width, std::uint32_t height,
                                   bool fixed, double a)
 {
-    const ZELK_Header* header = checked_header(manager(), input, 119);
+    const ZELK_Header* header = input_header(manager(), input, {METHOD, FILE_NAME, 119});
     if (header == nullptr)
         return nullptr;
     if (height < header->height) {

@@ -1,6 +1,7 @@
 #include "zelk_scaleheightcc.h"
 
 #include "zelk_cubicpass.h"
+#include "zelk_openingchecks.h"
 #include "zelk_scaleheightccengine.h"
 #include "zelk_scaleheightnn.h"
 
@@ -9,12 +10,10 @@ namespace zelk {
 ZELK_Engine* ZELK_ScaleHeightCC::engine(ZELK_Engine* input, std::uint32_t height, bool fixed,
                                         double a)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ScaleHeightCC::engine()", "zelk_scaleheightcc", 76});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_ScaleHeightCC::engine()", "zelk_scaleheightcc", 76});
+    if (header == nullptr)
         return nullptr;
-    }
     if (height == header->height)
         return input;
     if (header->height == 1)

@@ -2,10 +2,10 @@
 
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_scaletables.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -34,11 +34,9 @@ bool ZELK_ScaleHeightCCEngine<T, W>::initiate(const ZELK_Header* header, ZELK_Sr
                                               ZELK_DstBuffer* dst, std::uint32_t height, double a,
                                               std::uint16_t significant)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_ScaleHeightCCEngine::initiate()", "zelk_scaleheightccengine", 426});
+    if (!check_version(manager(),
+                       {"ZELK_ScaleHeightCCEngine::initiate()", "zelk_scaleheightccengine", 426}))
         return false;
-    }
     if (!ZELK_ScaleHeightEngine::initiate(header, src, dst, height))
         return false;
     const bool is_unsigned = header->data_type() == ZELK_DataType::u_integer;

@@ -1,18 +1,16 @@
 #include "zelk_scaleheightire.h"
 
 #include "zelk_buildengine.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_scaleheightireengine.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_ScaleHeightIRE::engine(ZELK_Engine* input, std::uint32_t factor)
 {
-    if (input == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ScaleHeightIRE::engine()", "zelk_scaleheightire", 66});
+    if (!input_given(manager(), input,
+                     {"ZELK_ScaleHeightIRE::engine()", "zelk_scaleheightire", 66}))
         return nullptr;
-    }
     if (factor == 1)
         return input;
     return build_engine<ZELK_ScaleHeightIREEngine>(manager(), input, factor);

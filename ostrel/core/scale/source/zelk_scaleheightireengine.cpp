@@ -4,9 +4,9 @@
 #include "zelk_checkscaleheader.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_nearestrows.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -15,10 +15,8 @@ bool ZELK_ScaleHeightIREEngine::initiate(const ZELK_Header* header, ZELK_SrcBuff
 {
     const char* method = "ZELK_ScaleHeightIREEngine::initiate()";
     const char* file = "zelk_scaleheightireengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 91});
+    if (!check_version(manager(), {method, file, 91}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     std::uint32_t block = 0;

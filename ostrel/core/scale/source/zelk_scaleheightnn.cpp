@@ -2,7 +2,7 @@
 
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_scaleheightire.h"
 #include "zelk_scaleheightnnengine.h"
 
@@ -10,12 +10,10 @@ namespace zelk {
 
 ZELK_Engine* ZELK_ScaleHeightNN::engine(ZELK_Engine* input, std::uint32_t height)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ScaleHeightNN::engine()", "zelk_scaleheightnn", 53});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_ScaleHeightNN::engine()", "zelk_scaleheightnn", 53});
+    if (header == nullptr)
         return nullptr;
-    }
     if (height == header->height)
         return input;
     if (header->height != 0 && height % header->height == 0)

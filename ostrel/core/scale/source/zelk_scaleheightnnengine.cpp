@@ -4,20 +4,18 @@
 
 #include "zelk_checkscaleheader.h"
 #include "zelk_dstbuffer.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 bool ZELK_ScaleHeightNNEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                         ZELK_DstBuffer* dst, std::uint32_t height)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_ScaleHeightNNEngine::initiate()", "zelk_scaleheightnnengine", 111});
+    if (!check_version(manager(),
+                       {"ZELK_ScaleHeightNNEngine::initiate()", "zelk_scaleheightnnengine", 111}))
         return false;
-    }
     if (!ZELK_ScaleHeightEngine::initiate(header, src, dst, height))
         return false;
     if (!check_scale_header(*header)) {

@@ -1,6 +1,7 @@
 #include "zelk_scalewidthcc.h"
 
 #include "zelk_cubicpass.h"
+#include "zelk_openingchecks.h"
 #include "zelk_scalewidthccengine.h"
 #include "zelk_scalewidthnn.h"
 
@@ -9,12 +10,10 @@ namespace zelk {
 ZELK_Engine* ZELK_ScaleWidthCC::engine(ZELK_Engine* input, std::uint32_t width, bool fixed,
                                        double a)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ScaleWidthCC::engine()", "zelk_scalewidthcc", 76});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_ScaleWidthCC::engine()", "zelk_scalewidthcc", 76});
+    if (header == nullptr)
         return nullptr;
-    }
     if (width == header->width)
         return input;
     if (header->width == 1)

@@ -2,10 +2,10 @@
 
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_scaletables.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -21,11 +21,9 @@ bool ZELK_ScaleWidthCCEngine<T, W>::initiate(const ZELK_Header* header, ZELK_Src
                                              ZELK_DstBuffer* dst, std::uint32_t width, double a,
                                              std::uint16_t significant)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_ScaleWidthCCEngine::initiate()", "zelk_scalewidthccengine", 417});
+    if (!check_version(manager(),
+                       {"ZELK_ScaleWidthCCEngine::initiate()", "zelk_scalewidthccengine", 417}))
         return false;
-    }
     if (!ZELK_ScaleWidthEngine::initiate(header, src, dst, width))
         return false;
     const bool is_unsigned = header->data_type() == ZELK_DataType::u_integer;

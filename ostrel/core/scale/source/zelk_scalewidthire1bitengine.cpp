@@ -4,10 +4,10 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_nearestrows.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_scaletables.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -16,10 +16,8 @@ bool ZELK_ScaleWidthIRE1BitEngine::initiate(const ZELK_Header* header, ZELK_SrcB
 {
     const char* method = "ZELK_ScaleWidthIRE1BitEngine::initiate()";
     const char* file = "zelk_scalewidthire1bitengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 97});
+    if (!check_version(manager(), {method, file, 97}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     std::uint32_t out_width = 0;

@@ -2,6 +2,7 @@
 
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_sampletypevisit.h"
 #include "zelk_scalewidthire8xnbitsengine.h"
@@ -12,11 +13,9 @@ ZELK_Engine* ZELK_ScaleWidthIRE8xNBits::engine(ZELK_Engine* input, std::uint32_t
 {
     const char* method = "ZELK_ScaleWidthIRE8xNBits::engine()";
     const char* file = "zelk_scalewidthire8xnbits";
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 80});
+    const ZELK_Header* header = input_header(manager(), input, {method, file, 80});
+    if (header == nullptr)
         return nullptr;
-    }
     if (factor == 1)
         return input;
     return visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short, char, short>>(

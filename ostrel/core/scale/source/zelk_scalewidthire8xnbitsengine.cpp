@@ -4,8 +4,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_nearestrows.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -15,10 +15,8 @@ bool ZELK_ScaleWidthIRE8xNBitsEngine<T>::initiate(const ZELK_Header* header, ZEL
 {
     const char* method = "ZELK_ScaleWidthIRE8xNBitsEngine::initiate()";
     const char* file = "zelk_scalewidthire8xnbitsengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 196});
+    if (!check_version(manager(), {method, file, 196}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     std::uint32_t out_width = 0;

@@ -2,7 +2,7 @@
 
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_scalewidthire.h"
 #include "zelk_scalewidthnnengine.h"
 
@@ -10,12 +10,10 @@ namespace zelk {
 
 ZELK_Engine* ZELK_ScaleWidthNN::engine(ZELK_Engine* input, std::uint32_t width)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ScaleWidthNN::engine()", "zelk_scalewidthnn", 53});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_ScaleWidthNN::engine()", "zelk_scalewidthnn", 53});
+    if (header == nullptr)
         return nullptr;
-    }
     if (width == header->width)
         return input;
     if (header->width != 0 && width % header->width == 0)

@@ -3,10 +3,10 @@
 #include "zelk_checkscaleheader.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_nearestrows.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_scaletables.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -15,10 +15,8 @@ bool ZELK_ScaleWidthNNEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer
 {
     const ZELK_ReportSite site{"ZELK_ScaleWidthNNEngine::initiate()", "zelk_scalewidthnnengine",
                                138};
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, site);
+    if (!check_version(manager(), site))
         return false;
-    }
     if (!ZELK_ScaleWidthEngine::initiate(header, src, dst, width))
         return false;
     const ZELK_ReportSite header_site{site.function, site.file, 147};

@@ -2,19 +2,15 @@
 
 #include "zelk_dstbuffer.h"
 #include "zelk_manager.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 bool ZELK_NopEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_NopEngine::initiate()", "zelk_nopengine", 71});
+    if (!check_version(manager(), {"ZELK_NopEngine::initiate()", "zelk_nopengine", 71}))
         return false;
-    }
     return ZELK_ProcessEngine::initiate(header, src, dst) && dst->block_bytes(src->block_bytes());
 }
 

@@ -4,20 +4,18 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 bool ZELK_RewriteHeaderEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                         ZELK_DstBuffer* dst, const ZELK_Header* new_header)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_RewriteHeaderEngine::initiate()", "zelk_rewriteheaderengine", 45});
+    if (!check_version(manager(),
+                       {"ZELK_RewriteHeaderEngine::initiate()", "zelk_rewriteheaderengine", 45}))
         return false;
-    }
     if (!ZELK_NopEngine::initiate(header, src, dst))
         return false;
     if (new_header == nullptr) {
