@@ -302,6 +302,21 @@ TEST(ExpansionByWeightPatternFilter, StretchRowFindsTheColumnsOfTheColumnRow)
                 expect_same(cells, width,
                             static_cast<double>(zelk::window_sum(cells.data(), count, 0)), where);
             }
+    // Around the largest count whose sums fit 16 bits (257 x 255 = 65535, reached at width 15).
+    for (const std::uint32_t count : {256u, 257u, 258u})
+        for (const std::uint32_t width : {15u, 16u, 33u, 300u}) {
+            std::vector<std::vector<unsigned char>> rows(count, std::vector<unsigned char>(width));
+            std::vector<const unsigned char*> cells(count);
+            for (std::uint32_t k = 0; k < count; ++k) {
+                for (std::uint32_t x = 0; x < width; ++x)
+                    rows[k][x] = width != 15 && (x + k) % 7 == 0 ? 0 : 255;  // 15: all 255
+                cells[k] = rows[k].data();
+            }
+            const std::string where =
+                "width " + std::to_string(width) + ", cells " + std::to_string(count);
+            for (const unsigned threshold : {count - 37, count - 36, count - 1, count})
+                expect_same(cells, width, static_cast<double>(threshold) * 255.0, where);
+        }
 }
 
 }  // namespace
