@@ -1,7 +1,8 @@
 // The vector convolution rows against the scalar rows they stand in for: every output byte
 // equal, for 8- and 16-bit samples, one to four channels, kernels from 1 x 1 to 9 x 2, widths
 // 1 to 70 and a few long ones, rows at odd sample offsets, random and extreme samples and
-// coefficients (large, tiny, negative, infinite, NaN), with and without the absolute value.
+// coefficients (large, tiny, negative, infinite, NaN, zeros of both signs), with and without
+// the absolute value.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +83,9 @@ std::vector<double> kernel_of(const RowShape& shape, int kind, std::mt19937& ran
         case 4:
             k[i] = i == n / 2 ? std::numeric_limits<double>::infinity() : any(random);
             break;
+        case 5:  // a gain in the centre, zeros of both signs around it
+            k[i] = i == n / 2 ? 1.37 : i % 2 == 0 ? 0.0 : -0.0;
+            break;
         default:
             k[i] = i == 0 ? std::nan("") : any(random);
             break;
@@ -122,7 +126,7 @@ template <class T> void compare_rows(const char* type)
             for (std::uint32_t width : widths) {
                 const RowShape shape{kernel[0], kernel[1], width * channels, channels,
                                      width % 3 == 0};
-                const int kind = static_cast<int>((width + channels) % 6);
+                const int kind = static_cast<int>((width + channels) % 7);
                 const Content content = static_cast<Content>((width / 3 + channels) % 4);
                 const Window<T> window(shape, content, random);
                 const std::vector<double> k = kernel_of(shape, kind, random);
