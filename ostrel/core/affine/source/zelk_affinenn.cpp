@@ -2,7 +2,7 @@
 
 #include "zelk_affinennengine.h"
 #include "zelk_buildengine.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -12,11 +12,8 @@ template <class T>
 ZELK_Engine* affine_engine(ZELK_Manager* manager, ZELK_Engine* input,
                            const ZELK_AffineData<T>* data, std::int32_t line)
 {
-    if (input == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_AffineNN::engine()", "zelk_affinenn", line});
+    if (!input_given(manager, input, {"ZELK_AffineNN::engine()", "zelk_affinenn", line}))
         return nullptr;
-    }
     return build_engine<ZELK_AffineNNEngine>(manager, input, data);
 }
 

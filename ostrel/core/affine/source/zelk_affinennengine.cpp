@@ -6,8 +6,8 @@
 #include "zelk_affinewalk.h"
 #include "zelk_header.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -38,10 +38,8 @@ bool ZELK_AffineNNEngine::initiate_nn(const ZELK_Header* header, ZELK_SrcBuffer*
 {
     const char* method = "ZELK_AffineNNEngine::initiate()";
     const char* file = "zelk_affinennengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, version_line});
+    if (!check_version(manager(), {method, file, version_line}))
         return false;
-    }
     if (data == nullptr) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, version_line});
         return false;

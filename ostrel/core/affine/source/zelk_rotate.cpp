@@ -10,6 +10,7 @@
 #include "zelk_engine.h"
 #include "zelk_header.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_rotate90.h"
 
@@ -35,11 +36,9 @@ ZELK_Engine* ZELK_Rotate::engine(ZELK_Engine* input, double angle,
                                  const ZELK_Vector<unsigned int>* fill, bool fit, bool block)
 {
     const char* method = "ZELK_Rotate::engine()";
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, "zelk_rotate", 148});
+    const ZELK_Header* header = input_header(manager(), input, {method, "zelk_rotate", 148});
+    if (header == nullptr)
         return nullptr;
-    }
     if (!std::isfinite(angle)) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, "zelk_rotate", 153});
         return nullptr;

@@ -3,6 +3,7 @@
 #include "zelk_engine.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_reversechannel1bit.h"
 #include "zelk_reversechannel8xnbits.h"
@@ -11,12 +12,10 @@ namespace zelk {
 
 ZELK_Engine* ZELK_ReverseChannel::engine(ZELK_Engine* input)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ReverseChannel::engine()", "zelk_reversechannel", 40});
+    const ZELK_Header* header = input_header(
+        manager(), input, {"ZELK_ReverseChannel::engine()", "zelk_reversechannel", 40});
+    if (header == nullptr)
         return nullptr;
-    }
     if (header->channels == 1)
         return input;
     if (header->bits_per_sample == 1)

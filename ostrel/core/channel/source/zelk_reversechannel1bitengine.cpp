@@ -3,20 +3,18 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_reversechannelrow.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 bool ZELK_ReverseChannel1bitEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                              ZELK_DstBuffer* dst)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_ReverseChannel1bitEngine::initiate()", "zelk_reversechannel1bitengine", 130});
+    if (!check_version(manager(), {"ZELK_ReverseChannel1bitEngine::initiate()",
+                                   "zelk_reversechannel1bitengine", 130}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     if (!ZELK_EncodeType::is_raw(header->encode_type()) || header->bits_per_sample != 1 ||

@@ -3,21 +3,18 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_reversechannelrow.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 bool ZELK_ReverseChannel8xNbitsEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                                 ZELK_DstBuffer* dst)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_ReverseChannel8xNbitsEngine::initiate()", "zelk_reversechannel8xnbitsengine",
-                113});
+    if (!check_version(manager(), {"ZELK_ReverseChannel8xNbitsEngine::initiate()",
+                                   "zelk_reversechannel8xnbitsengine", 113}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     // Samples move whole, so the data type does not matter; the width does.

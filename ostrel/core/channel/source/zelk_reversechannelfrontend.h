@@ -8,7 +8,7 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -16,11 +16,9 @@ template <class Engine>
 ZELK_Engine* reverse_channel_engine(ZELK_Manager* manager, ZELK_Engine* input,
                                     const ZELK_ReportSite& site)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT, site);
+    const ZELK_Header* header = input_header(manager, input, site);
+    if (header == nullptr)
         return nullptr;
-    }
     if (header->channels == 1)
         return input;
     ZELK_SrcBuffer* src = input->src_buffer();

@@ -6,6 +6,7 @@
 #include "zelk_header.h"
 #include "zelk_memory.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -43,12 +44,10 @@ ZELK_Engine* ZELK_ColorMatrix::engine(ZELK_Engine* input, const ZELK_Matrix<doub
                                       const ZELK_Vector<double>* post,
                                       const ZELK_ColorType* color_type, bool fixed)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ColorMatrix::engine()", "zelk_colormatrix", 52});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_ColorMatrix::engine()", "zelk_colormatrix", 52});
+    if (header == nullptr)
         return nullptr;
-    }
     // A missing matrix fits no input.
     if (matrix == nullptr || matrix->columns() != header->channels) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT,

@@ -23,6 +23,7 @@
 #include "zelk_matrix.h"
 #include "zelk_memory.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_vector.h"
 
@@ -81,11 +82,9 @@ ZELK_Engine* build_color_matrix(ZELK_Manager* manager, ZELK_ColorMatrixQ12Offset
                                 const ZELK_ColorMatrixSites& sites)
 {
     using namespace colormatrix_detail;
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT, sites.argument);
+    const ZELK_Header* header = input_header(manager, input, sites.argument);
+    if (header == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager->create_buffer();
     ZELK_Engine* engine = nullptr;

@@ -3,8 +3,8 @@
 #include "zelk_bytecount.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -16,10 +16,8 @@ bool ZELK_ColorMatrixEngineBase::initiate_common(const ZELK_Header* header, ZELK
 {
     const char* method = "ZELK_ColorMatrixEngine::initiate()";
     const char* file = "zelk_colormatrixengine_templ";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 52});
+    if (!check_version(manager(), {method, file, 52}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     const ZELK_DataType* type = header->data_type();

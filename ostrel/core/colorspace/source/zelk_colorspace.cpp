@@ -4,6 +4,7 @@
 #include "zelk_csutilitymaker.h"
 #include "zelk_engine.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -48,11 +49,10 @@ ZELK_Engine* plan_and_build(ZELK_Manager* manager, ZELK_Engine* input, const ZEL
 ZELK_Engine* ZELK_ColorSpace::engine(ZELK_Engine* input, const ZELK_ColorType* target)
 {
     const char* method = "ZELK_ColorSpace::engine()";
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr || target == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, "zelk_colorspace", 46});
+    const ZELK_Header* header =
+        input_header(manager(), input, {method, "zelk_colorspace", 46}, target != nullptr);
+    if (header == nullptr)
         return nullptr;
-    }
     if (target == header->color_type())
         return input;
     if (!is_convertible(header->color_type())) {

@@ -5,6 +5,7 @@
 #include "zelk_engine.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -44,12 +45,11 @@ ZELK_Engine* build(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuf
 
 ZELK_Engine* ZELK_ColorSpaceConverterPtoP::engine(ZELK_Engine* input, const ZELK_ColorType* target)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ColorSpaceConverterPtoP::engine()", "zelk_colorspaceconverterptop", 59});
+    const ZELK_Header* header = input_header(
+        manager(), input,
+        {"ZELK_ColorSpaceConverterPtoP::engine()", "zelk_colorspaceconverterptop", 59});
+    if (header == nullptr)
         return nullptr;
-    }
     if (target == header->color_type())
         return input;
     ZELK_SrcBuffer* src = input->src_buffer();

@@ -11,9 +11,9 @@
 #include "zelk_csconverterholder.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_processlinetolineengine.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -30,10 +30,8 @@ public:
     {
         const char* method = "ZELK_ColorSpaceConverterPtoPEngine::initiate()";
         const char* file = "zelk_colorspaceconverterptopengine";
-        if (!is_compatible_version(INTERFACE_VERSION)) {
-            report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 164});
+        if (!check_version(manager(), {method, file, 164}))
             return false;
-        }
         if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
             return false;
         const ZELK_DataType* type = header->data_type();

@@ -11,8 +11,8 @@
 #include "zelk_constantcolorrawengine_templ.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -26,10 +26,8 @@ public:
     {
         const char* method = "ZELK_ConstantColorRaw1Engine::initiate()";
         const char* file = "zelk_constantcolorraw1engine_templ";
-        if (!is_compatible_version(INTERFACE_VERSION)) {
-            report(this->manager(), ZELK_Status::ERROR_VERSION, {method, file, 43});
+        if (!check_version(this->manager(), {method, file, 43}))
             return false;
-        }
         if (!ZELK_ConstantColorRawEngine<T>::initiate(header, dst, values))
             return false;
         if (header->data_type() != ZELK_DataType::u_integer || header->bits_per_sample != 1) {

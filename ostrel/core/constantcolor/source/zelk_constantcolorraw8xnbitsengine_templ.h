@@ -11,8 +11,8 @@
 #include "zelk_constantcolorrawengine_templ.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -27,10 +27,8 @@ public:
     {
         const char* method = "ZELK_ConstantColorRaw8xNBitsEngine::initiate()";
         const char* file = "zelk_constantcolorraw8xnbitsengine_templ";
-        if (!is_compatible_version(INTERFACE_VERSION)) {
-            report(this->manager(), ZELK_Status::ERROR_VERSION, {method, file, 44});
+        if (!check_version(this->manager(), {method, file, 44}))
             return false;
-        }
         if (!ZELK_ConstantColorRawEngine<T>::initiate(header, dst, values))
             return false;
         const unsigned bits = header->bits_per_sample;

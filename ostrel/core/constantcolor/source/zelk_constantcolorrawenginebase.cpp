@@ -5,8 +5,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -15,10 +15,8 @@ bool ZELK_ConstantColorRawEngineBase::initiate_line(const ZELK_Header* header, Z
 {
     const char* method = "ZELK_ConstantColorRawEngine::initiate()";
     const char* file = "zelk_constantcolorrawengine_templ";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 43});
+    if (!check_version(manager(), {method, file, 43}))
         return false;
-    }
     if (!ZELK_GenerateEngine::initiate(header, dst))
         return false;
     // A line that leaves 32 bits has no buffer either: refused like an encoded header.

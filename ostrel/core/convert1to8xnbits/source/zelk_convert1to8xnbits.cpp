@@ -5,6 +5,7 @@
 #include "zelk_engine.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_sampletypevisit.h"
 
@@ -33,10 +34,8 @@ ZELK_Engine* ZELK_Convert1To8xNBits::engine(ZELK_Engine* input, const ZELK_DataT
 {
     const char* function = "ZELK_Convert1To8xNBits::engine()";
     const char* file = "zelk_convert1to8xnbits";
-    if (input == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {function, file, 50});
+    if (!input_given(manager(), input, {function, file, 50}))
         return nullptr;
-    }
     const ZELK_Header* header = input->header();
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager()->create_buffer();

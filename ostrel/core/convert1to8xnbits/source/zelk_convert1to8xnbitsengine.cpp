@@ -5,8 +5,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -17,10 +17,8 @@ bool ZELK_Convert1To8xNBitsEngineBase::check(const ZELK_Header* header, ZELK_Src
 {
     const char* function = "ZELK_Convert1To8xNBitsEngine::initiate()";
     const char* file = "zelk_convert1to8xnbitsengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {function, file, 174});
+    if (!check_version(manager(), {function, file, 174}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     if (header->data_type() != ZELK_DataType::u_integer || header->bits_per_sample != 1 ||

@@ -13,6 +13,7 @@
 #include "zelk_lutdata.h"
 #include "zelk_manager.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_sampletype.h"
 #include "zelk_shiftdata.h"
@@ -143,12 +144,10 @@ bool ZELK_ConvertDataType::shift_test(const ZELK_Header& source, const ZELK_Data
 ZELK_Engine* ZELK_ConvertDataType::engine(ZELK_Engine* input, const ZELK_DataType* type,
                                           std::uint16_t bits, double scale, double offset)
 {
-    const ZELK_Header* source = input != nullptr ? input->header() : nullptr;
-    if (source == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ConvertDataType::engine()", "zelk_convertdatatype", 68});
+    const ZELK_Header* source = input_header(
+        manager(), input, {"ZELK_ConvertDataType::engine()", "zelk_convertdatatype", 68});
+    if (source == nullptr)
         return nullptr;
-    }
     if (type == nullptr)
         type = source->data_type();
     if (type == source->data_type() && bits == source->bits_per_sample &&

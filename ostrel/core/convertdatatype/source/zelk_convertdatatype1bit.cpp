@@ -4,6 +4,7 @@
 #include "zelk_engine.h"
 #include "zelk_header.h"
 #include "zelk_not.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_vector.h"
 
@@ -31,11 +32,9 @@ ZELK_Engine* ZELK_ConvertDataType1bit::constant(const ZELK_Header& source, unsig
 
 ZELK_Engine* ZELK_ConvertDataType1bit::engine(ZELK_Engine* input, double scale, double offset)
 {
-    const ZELK_Header* source = input != nullptr ? input->header() : nullptr;
-    if (source == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {METHOD, FILE_NAME, 51});
+    const ZELK_Header* source = input_header(manager(), input, {METHOD, FILE_NAME, 51});
+    if (source == nullptr)
         return nullptr;
-    }
     if (!source->palette.is_empty()) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {METHOD, FILE_NAME, 57});
         return nullptr;

@@ -3,7 +3,7 @@
 #include "zelk_buildengine.h"
 #include "zelk_convertdatatype8xnbitsengine_templ.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_sampletype.h"
 
 namespace zelk {
@@ -26,12 +26,11 @@ ZELK_Engine* build_from(ZELK_Manager* manager, ZELK_Engine* input, const ZELK_Da
 ZELK_Engine* ZELK_ConvertDataType8xNbits::engine(ZELK_Engine* input, const ZELK_DataType* type,
                                                  std::uint16_t bits, double scale, double offset)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ConvertDataType8xNbits::engine()", "zelk_convertdatatype8xnbits", 58});
+    const ZELK_Header* header =
+        input_header(manager(), input,
+                     {"ZELK_ConvertDataType8xNbits::engine()", "zelk_convertdatatype8xnbits", 58});
+    if (header == nullptr)
         return nullptr;
-    }
     const std::size_t src = sample_type_index(header->data_type(), header->bits_per_sample);
     return visit_type<ZELK_SampleTypes>(src, [&](auto s) {
         return build_from<typename decltype(s)::type>(manager(), input, type, bits, scale, offset);

@@ -4,8 +4,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -15,10 +15,8 @@ bool ZELK_ConvertDataType8xNbitsEngineBase::initiate_conversion(
 {
     const char* function = "ZELK_ConvertDataType8xNbitsEngine::initiate()";
     const char* file = "zelk_convertdatatype8xnbitsengine_templ";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {function, file, 93});
+    if (!check_version(manager(), {function, file, 93}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     if (!header->palette.is_empty() || header->bits_per_sample != src_bits) {

@@ -3,7 +3,7 @@
 #include "zelk_buildengine.h"
 #include "zelk_convertdatatypefrom1bitengine_templ.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_sampletype.h"
 
 namespace zelk {
@@ -11,11 +11,10 @@ namespace zelk {
 ZELK_Engine* ZELK_ConvertDataTypeFrom1bit::engine(ZELK_Engine* input, const ZELK_DataType* type,
                                                   std::uint16_t bits, double scale, double offset)
 {
-    if (input == nullptr || input->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ConvertDataTypeFrom1bit::engine()", "zelk_convertdatatypefrom1bit", 58});
+    if (input_header(manager(), input,
+                     {"ZELK_ConvertDataTypeFrom1bit::engine()", "zelk_convertdatatypefrom1bit",
+                      58}) == nullptr)
         return nullptr;
-    }
     return visit_type<ZELK_SampleTypes>(sample_type_index(type, bits), [&](auto t) {
         using Engine = ZELK_ConvertDataTypeFrom1bitEngine<typename decltype(t)::type>;
         return build_engine<Engine>(manager(), input, type, bits, scale, offset);

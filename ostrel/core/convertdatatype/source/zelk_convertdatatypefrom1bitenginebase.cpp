@@ -3,8 +3,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -17,10 +17,8 @@ bool ZELK_ConvertDataTypeFrom1bitEngineBase::check(const ZELK_Header* header, ZE
                                                    ZELK_DstBuffer* dst, std::uint16_t bits,
                                                    std::uint16_t t_bits)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {FUNCTION, FILE_NAME, 94});
+    if (!check_version(manager(), {FUNCTION, FILE_NAME, 94}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     if (!header->palette.is_empty() || header->bits_per_sample != 1) {

@@ -3,7 +3,7 @@
 #include "zelk_buildengine.h"
 #include "zelk_convertdatatypeto1bitengine_templ.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_sampletype.h"
 
 namespace zelk {
@@ -11,12 +11,11 @@ namespace zelk {
 ZELK_Engine* ZELK_ConvertDataTypeTo1bit::engine(ZELK_Engine* input, const ZELK_DataType* type,
                                                 double scale, double offset)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ConvertDataTypeTo1bit::engine()", "zelk_convertdatatypeto1bit", 57});
+    const ZELK_Header* header =
+        input_header(manager(), input,
+                     {"ZELK_ConvertDataTypeTo1bit::engine()", "zelk_convertdatatypeto1bit", 57});
+    if (header == nullptr)
         return nullptr;
-    }
     const std::size_t src = sample_type_index(header->data_type(), header->bits_per_sample);
     return visit_type<ZELK_SampleTypes>(src, [&](auto t) {
         using Engine = ZELK_ConvertDataTypeTo1bitEngine<typename decltype(t)::type>;

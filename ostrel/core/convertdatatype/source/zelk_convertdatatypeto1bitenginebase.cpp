@@ -3,8 +3,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -14,10 +14,8 @@ bool ZELK_ConvertDataTypeTo1bitEngineBase::initiate_threshold(
 {
     const char* function = "ZELK_ConvertDataTypeTo1bitEngine::initiate()";
     const char* file = "zelk_convertdatatypeto1bitengine_templ";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {function, file, 93});
+    if (!check_version(manager(), {function, file, 93}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     const std::uint16_t bits = header->bits_per_sample;

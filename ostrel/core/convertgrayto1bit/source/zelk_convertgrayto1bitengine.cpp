@@ -3,8 +3,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_graythresholdfastrows.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -14,10 +14,8 @@ bool ZELK_ConvertGrayTo1bitEngine::initiate(const ZELK_Header* header, ZELK_SrcB
 {
     const char* method = "ZELK_ConvertGrayTo1bitEngine::initiate()";
     const char* file = "zelk_convertgrayto1bitengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 50});
+    if (!check_version(manager(), {method, file, 50}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     std::uint32_t largest = 0;

@@ -6,6 +6,7 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -33,12 +34,10 @@ ZELK_Engine* ZELK_DLutTetrahedron::engine(ZELK_Engine* input, std::uint16_t tabl
                                           bool first_slowest, const void* table,
                                           const ZELK_ColorType* color_type)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_DLutTetrahedron::engine()", "zelk_dluttetrahedron", 52});
+    const ZELK_Header* header = input_header(
+        manager(), input, {"ZELK_DLutTetrahedron::engine()", "zelk_dluttetrahedron", 52});
+    if (header == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager()->create_buffer();
     ZELK_Engine* engine = nullptr;

@@ -19,9 +19,8 @@
 #include "zelk_dlutengine.h"
 #include "zelk_memory.h"
 #include "zelk_numeric.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_vector.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -45,12 +44,9 @@ public:
                   std::uint16_t table_bits, std::uint16_t outputs, std::uint32_t grid_points,
                   bool first_slowest, const void* table, const ZELK_ColorType* color_type) override
     {
-        if (!is_compatible_version(INTERFACE_VERSION)) {
-            report(
-                manager(), ZELK_Status::ERROR_VERSION,
-                {"ZELK_DLutTetrahedronEngine::initiate()", "zelk_dluttetrahedronengine_templ", 64});
+        if (!check_version(manager(), {"ZELK_DLutTetrahedronEngine::initiate()",
+                                       "zelk_dluttetrahedronengine_templ", 64}))
             return false;
-        }
         if (!ZELK_DLutEngine::initiate(header, src, dst, table_bits, outputs, grid_points,
                                        first_slowest, table, color_type))
             return false;

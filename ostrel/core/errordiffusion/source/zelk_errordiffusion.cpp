@@ -5,7 +5,7 @@
 #include "zelk_errordiffusiontype2.h"
 #include "zelk_errordiffusiontype3.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -15,13 +15,11 @@ namespace {
 // grey already.
 bool takes_input(ZELK_Manager* manager, ZELK_Engine* input, std::int32_t line, ZELK_Engine*& out)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
+    const ZELK_Header* header = input_header(
+        manager, input, {"ZELK_ErrorDiffusion::engine()", "zelk_errordiffusion", line});
     out = nullptr;
-    if (header == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ErrorDiffusion::engine()", "zelk_errordiffusion", line});
+    if (header == nullptr)
         return false;
-    }
     if (header->bits_per_sample == 1 && header->channels == 1) {
         out = input;
         return false;

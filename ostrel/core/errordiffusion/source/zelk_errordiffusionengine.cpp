@@ -6,8 +6,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -44,11 +44,8 @@ bool ZELK_ErrorDiffusionEngine::initiate_kernel(const ZELK_Header* header, ZELK_
                                                 std::uint16_t bits, const Shape& shape,
                                                 const Sites& sites)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {sites.method, sites.file, sites.version_line});
+    if (!check_version(manager(), {sites.method, sites.file, sites.version_line}))
         return false;
-    }
     divisor_ = 256;
     if (!ZELK_ErrorDiffusionEngine::initiate(header, src, dst))
         return false;

@@ -12,6 +12,7 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -29,11 +30,10 @@ ZELK_Engine* error_diffusion_engine(ZELK_Manager* manager, ZELK_Engine* input,
                                     const ZELK_Vector<unsigned char>* weights,
                                     const ZELK_ErrorDiffusionFrontSites& sites)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT, {sites.method, sites.file, sites.null_line});
+    const ZELK_Header* header =
+        input_header(manager, input, {sites.method, sites.file, sites.null_line});
+    if (header == nullptr)
         return nullptr;
-    }
     if (weights == nullptr || weights->size() < Kernel::WEIGHTS) {
         report(manager, ZELK_Status::ERROR_ARGUMENT, {sites.method, sites.file, sites.count_line});
         return nullptr;

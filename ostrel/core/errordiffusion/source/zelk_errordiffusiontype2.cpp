@@ -3,6 +3,7 @@
 #include "zelk_buildengine.h"
 #include "zelk_errordiffusionfrontend.h"
 #include "zelk_errordiffusiontype2engine.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -19,11 +20,9 @@ ZELK_Engine* ZELK_ErrorDiffusionType2::engine(ZELK_Engine* input)
 {
     const char* method = "ZELK_ErrorDiffusionType2::engine()";
     const char* file = "zelk_errordiffusiontype2";
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 45});
+    const ZELK_Header* header = input_header(manager(), input, {method, file, 45});
+    if (header == nullptr)
         return nullptr;
-    }
     switch (header->bits_per_sample) {
     case 8:
         return build_engine<ZELK_ErrorDiffusionType2Engine<unsigned char>>(manager(), input);

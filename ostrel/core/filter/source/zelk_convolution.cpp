@@ -11,6 +11,7 @@
 #include "zelk_manager.h"
 #include "zelk_memory.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -75,11 +76,9 @@ bool to_fixed(ZELK_Manager* manager, const ZELK_Kernel<double>* kernel, ZELK_Ker
 ZELK_Engine* ZELK_Convolution::engine(ZELK_Engine* input, const ZELK_Kernel<double>* kernel,
                                       bool absolute, bool fixed_point)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {METHOD, FILE_NAME, 53});
+    const ZELK_Header* header = input_header(manager(), input, {METHOD, FILE_NAME, 53});
+    if (header == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager()->create_buffer();
     const ZELK_DataType* type = header->data_type();

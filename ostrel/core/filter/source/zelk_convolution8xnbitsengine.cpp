@@ -10,9 +10,9 @@
 #include "zelk_header.h"
 #include "zelk_memory.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_ringbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -42,10 +42,8 @@ bool ZELK_Convolution8xNbitsEngineBase::check(const ZELK_Header* header, ZELK_Sr
                                               ZELK_DstBuffer* dst, bool accepted,
                                               const ZELK_KernelAttr* kernel, bool has_coefficients)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {METHOD, FILE_NAME, 67});
+    if (!check_version(manager(), {METHOD, FILE_NAME, 67}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (!accepted || !header->palette.is_empty() ||

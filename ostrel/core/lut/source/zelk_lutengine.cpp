@@ -7,8 +7,8 @@
 #include "zelk_header.h"
 #include "zelk_lutdata.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -28,10 +28,8 @@ bool ZELK_LutEngine::initiate_member(const ZELK_Header* header, ZELK_SrcBuffer* 
                                      std::uint16_t out_bits, const ZELK_DataType* accepted,
                                      const ZELK_ReportSite& site, std::int32_t type_line)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, site);
+    if (!check_version(manager(), site))
         return false;
-    }
     if (accepted == ZELK_DataType::s_integer)
         offset_ = std::int32_t{1} << (in_bits - 1);
     if (!initiate_lut(header, src, dst, table, color, in_bits, out_bits))

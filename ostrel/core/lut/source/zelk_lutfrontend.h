@@ -11,7 +11,7 @@
 #include "zelk_lutdata.h"
 #include "zelk_lutengine.h"
 #include "zelk_memory.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -47,11 +47,9 @@ template <template <class, class> class Engine, class Tin8, class Tin16>
 ZELK_Engine* lut_engine(ZELK_Manager* manager, ZELK_Engine* input, const ZELK_LutData* table,
                         const ZELK_ColorType* color, const ZELK_ReportSite& site)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT, site);
+    const ZELK_Header* header = input_header(manager, input, site);
+    if (header == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager->create_buffer();
     ZELK_LutEngine* engine = header->bits_per_sample == 8

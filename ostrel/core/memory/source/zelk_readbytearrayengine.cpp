@@ -3,8 +3,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_manager.h"
 #include "zelk_memorysource.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -19,10 +19,8 @@ bool ZELK_ReadByteArrayEngine::initiate(const ZELK_Header* header, ZELK_DstBuffe
 {
     const ZELK_ReportSite site{"ZELK_ReadByteArrayEngine::initiate()", "zelk_readbytearrayengine",
                                68};
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, site);
+    if (!check_version(manager(), site))
         return false;
-    }
     return ZELK_BufferOutputEngine::initiate(header, dst) &&
            set_source_block(*header, *dst, manager(), site);
 }

@@ -7,8 +7,8 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memorysource.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -16,11 +16,9 @@ bool ZELK_ReadMemoryEngine::initiate(const ZELK_Header* header, ZELK_DstBuffer* 
                                      const void* data, std::uint32_t size, std::uint32_t* counter,
                                      ZELK_MemoryCallback callback, std::uintptr_t user)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_ReadMemoryEngine::initiate()", "zelk_readmemoryengine", 54});
+    if (!check_version(manager(),
+                       {"ZELK_ReadMemoryEngine::initiate()", "zelk_readmemoryengine", 54}))
         return false;
-    }
     if (!ZELK_BufferOutputEngine::initiate(header, dst))
         return false;
     const ZELK_ReportSite argument{"ZELK_ReadMemoryEngine::initiate()", "zelk_readmemoryengine",

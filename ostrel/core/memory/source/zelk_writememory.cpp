@@ -3,7 +3,7 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_writememoryengine.h"
 #include "zelk_writerawbytearray.h"
 
@@ -13,12 +13,10 @@ ZELK_Engine* ZELK_WriteMemory::engine(ZELK_Engine* input, void* data, std::uint3
                                       std::uint32_t* counter, ZELK_MemoryCallback callback,
                                       std::uintptr_t user)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_WriteMemory::engine()", "zelk_writememory", 51});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_WriteMemory::engine()", "zelk_writememory", 51});
+    if (header == nullptr)
         return nullptr;
-    }
     if (callback == default_memory_callback && ZELK_EncodeType::is_raw(header->encode_type()))
         return ZELK_WriteRawByteArray(manager()).engine(input, data, size, counter);
     ZELK_SrcBuffer* src = input->src_buffer();

@@ -6,9 +6,9 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memorysource.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -16,11 +16,9 @@ bool ZELK_WriteMemoryEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer*
                                       std::uint32_t size, std::uint32_t* counter,
                                       ZELK_MemoryCallback callback, std::uintptr_t user)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_WriteMemoryEngine::initiate()", "zelk_writememoryengine", 58});
+    if (!check_version(manager(),
+                       {"ZELK_WriteMemoryEngine::initiate()", "zelk_writememoryengine", 58}))
         return false;
-    }
     if (!ZELK_AnalyzeEngine::initiate(header, src))
         return false;
     const ZELK_ReportSite argument{"ZELK_WriteMemoryEngine::initiate()", "zelk_writememoryengine",

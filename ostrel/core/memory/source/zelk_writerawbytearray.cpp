@@ -3,7 +3,7 @@
 #include "zelk_engine.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_writerawbytearrayengine.h"
 
 namespace zelk {
@@ -11,12 +11,10 @@ namespace zelk {
 ZELK_Engine* ZELK_WriteRawByteArray::engine(ZELK_Engine* input, void* data, std::uint32_t size,
                                             std::uint32_t* counter)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_WriteRawByteArray::engine()", "zelk_writerawbytearray", 68});
+    const ZELK_Header* header = input_header(
+        manager(), input, {"ZELK_WriteRawByteArray::engine()", "zelk_writerawbytearray", 68});
+    if (header == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     auto* engine = src != nullptr ? create<ZELK_WriteRawByteArrayEngine>(manager()) : nullptr;
     if (engine != nullptr &&

@@ -3,20 +3,18 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memorysource.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 bool ZELK_WriteRawByteArrayEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                             void* data, std::uint32_t size, std::uint32_t* counter)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_WriteRawByteArrayEngine::initiate()", "zelk_writerawbytearrayengine", 55});
+    if (!check_version(manager(), {"ZELK_WriteRawByteArrayEngine::initiate()",
+                                   "zelk_writerawbytearrayengine", 55}))
         return false;
-    }
     if (!ZELK_AnalyzeEngine::initiate(header, src))
         return false;
     std::uint32_t image = 0;

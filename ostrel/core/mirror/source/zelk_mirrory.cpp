@@ -3,19 +3,17 @@
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
 #include "zelk_mirrorrows.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_MirrorY::engine(ZELK_Engine* input)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_MirrorY::engine()", "zelk_mirrory", 46});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_MirrorY::engine()", "zelk_mirrory", 46});
+    if (header == nullptr)
         return nullptr;
-    }
     if (header->height == 1)
         return input;
     return build_engine<ZELK_MirrorYEngine>(manager(), input);
@@ -26,10 +24,8 @@ bool ZELK_MirrorYEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src
 {
     const char* method = "ZELK_MirrorYEngine::initiate()";
     const char* file = "zelk_mirroryengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 63});
+    if (!check_version(manager(), {method, file, 63}))
         return false;
-    }
     if (!ZELK_ProcessPlaneToLineEngine::initiate(header, src, dst))
         return false;
     const unsigned bits = header->bits_per_sample;

@@ -4,18 +4,17 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_notvyrle.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_Not::engine(ZELK_Engine* image)
 {
-    const ZELK_Header* header = image != nullptr ? image->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {"ZELK_Not::engine()", "zelk_not", 47});
+    const ZELK_Header* header =
+        input_header(manager(), image, {"ZELK_Not::engine()", "zelk_not", 47});
+    if (header == nullptr)
         return nullptr;
-    }
     if (header->encode_type() == ZELK_EncodeType_vy_rle::instance())
         return ZELK_NotVYRLE(manager()).engine(image);
     return build_engine<ZELK_OpNotEngine>(manager(), image);
@@ -25,10 +24,8 @@ bool ZELK_OpNotEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, 
 {
     const char* method = "ZELK_OpNotEngine::initiate()";
     const char* file = "zelk_opnotengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 47});
+    if (!check_version(manager(), {method, file, 47}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     const unsigned bits = header->bits_per_sample;

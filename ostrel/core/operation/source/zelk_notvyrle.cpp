@@ -3,8 +3,8 @@
 #include "zelk_buildengine.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 #include "zelk_vyrlebuffer.h"
 #include "zelk_vyrlerun.h"
 
@@ -12,11 +12,8 @@ namespace zelk {
 
 ZELK_Engine* ZELK_NotVYRLE::engine(ZELK_Engine* image)
 {
-    if (image == nullptr || image->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_NotVYRLE::engine()", "zelk_notvyrle", 61});
+    if (input_header(manager(), image, {"ZELK_NotVYRLE::engine()", "zelk_notvyrle", 61}) == nullptr)
         return nullptr;
-    }
     return build_engine<ZELK_NotVYRLEEngine>(manager(), image);
 }
 
@@ -30,10 +27,8 @@ bool ZELK_NotVYRLEEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* sr
 {
     const char* method = "ZELK_NotVYRLEEngine::initiate()";
     const char* file = "zelk_notvyrleengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 95});
+    if (!check_version(manager(), {method, file, 95}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     // A width whose largest line leaves 32 bits could never be written: not suited either.

@@ -2,8 +2,8 @@
 
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -12,10 +12,8 @@ bool ZELK_OpConstEngineBase::initiate_const(const ZELK_Header* header, ZELK_SrcB
 {
     const char* method = "ZELK_OpConstEngine::initiate()";
     const char* file = "zelk_opconstengine_templ";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 52});
+    if (!check_version(manager(), {method, file, 52}))
         return false;
-    }
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     const unsigned bits = header->bits_per_sample;

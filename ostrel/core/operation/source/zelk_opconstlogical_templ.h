@@ -11,6 +11,7 @@
 #include "zelk_enginecreator.h"
 #include "zelk_header.h"
 #include "zelk_opconstengine_templ.h"
+#include "zelk_openingchecks.h"
 #include "zelk_pixeloperator.h"
 #include "zelk_report.h"
 #include "zelk_utility.h"
@@ -25,11 +26,9 @@ public:
     {
         const char* method = "ZELK_OpConstLogical::engine()";
         const char* file = "zelk_opconstlogical_templ";
-        const ZELK_Header* header = image != nullptr ? image->header() : nullptr;
-        if (header == nullptr) {
-            report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 41});
+        const ZELK_Header* header = input_header(manager(), image, {method, file, 41});
+        if (header == nullptr)
             return nullptr;
-        }
         const unsigned bits = header->bits_per_sample;
         if (is_identity(bits, constant))
             return image;

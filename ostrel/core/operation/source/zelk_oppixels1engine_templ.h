@@ -22,11 +22,11 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_oppixelsengine.h"
 #include "zelk_oppixelssample.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -39,11 +39,9 @@ public:
                           const ZELK_Vector<ZELK_SrcBuffer*>& srcs, ZELK_DstBuffer* dst,
                           std::uint32_t x, std::uint32_t y)
     {
-        if (!is_compatible_version(INTERFACE_VERSION)) {
-            report(manager(), ZELK_Status::ERROR_VERSION,
-                   {"ZELK_OpPixels1Engine::initiate()", "zelk_oppixels1engine_templ", 64});
+        if (!check_version(manager(),
+                           {"ZELK_OpPixels1Engine::initiate()", "zelk_oppixels1engine_templ", 64}))
             return false;
-        }
         if (!ZELK_OpPixelsEngine::initiate(headers, srcs, dst))
             return false;
         if (!check_oppixels_header_1bit<Op>(*input_header(0))) {
@@ -171,11 +169,9 @@ public:
                   const ZELK_Vector<ZELK_SrcBuffer*>& srcs, ZELK_DstBuffer* dst, std::uint32_t x,
                   std::uint32_t y) override
     {
-        if (!is_compatible_version(INTERFACE_VERSION)) {
-            report(this->manager(), ZELK_Status::ERROR_VERSION,
-                   {"ZELK_OpPixels1Engine::initiate()", "zelk_oppixels1engine_templ", 137});
+        if (!check_version(this->manager(),
+                           {"ZELK_OpPixels1Engine::initiate()", "zelk_oppixels1engine_templ", 137}))
             return false;
-        }
         if (!Base::initiate(headers, srcs, dst, x, y))
             return false;
         mask_ = this->allocate_line(*this->input_header(2), mask_bytes_);

@@ -16,11 +16,11 @@
 
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_oppixelsengine.h"
 #include "zelk_oppixelssample.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -35,12 +35,9 @@ public:
                           const ZELK_Vector<ZELK_SrcBuffer*>& srcs, ZELK_DstBuffer* dst,
                           std::uint32_t x, std::uint32_t y)
     {
-        if (!is_compatible_version(INTERFACE_VERSION)) {
-            report(
-                manager(), ZELK_Status::ERROR_VERSION,
-                {"ZELK_OpPixels8xNBitsEngine::initiate()", "zelk_oppixels8xnbitsengine_templ", 61});
+        if (!check_version(manager(), {"ZELK_OpPixels8xNBitsEngine::initiate()",
+                                       "zelk_oppixels8xnbitsengine_templ", 61}))
             return false;
-        }
         if (!ZELK_OpPixelsEngine::initiate(headers, srcs, dst))
             return false;
         if (!check_oppixels_header<Op, T>(*input_header(0))) {

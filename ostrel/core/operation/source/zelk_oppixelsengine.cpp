@@ -5,9 +5,9 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -46,11 +46,8 @@ bool ZELK_OpPixelsEngine::accepts(const ZELK_Vector<const ZELK_Header*>& headers
 bool ZELK_OpPixelsEngine::initiate(const ZELK_Vector<const ZELK_Header*>& headers,
                                    const ZELK_Vector<ZELK_SrcBuffer*>& srcs, ZELK_DstBuffer* dst)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_OpPixelsEngine::initiate()", "zelk_oppixelsengine", 50});
+    if (!check_version(manager(), {"ZELK_OpPixelsEngine::initiate()", "zelk_oppixelsengine", 50}))
         return false;
-    }
     if (!ZELK_MultiInputProcessEngine::initiate(headers, srcs, dst))
         return false;
     const ZELK_ReportSite unsupported{"ZELK_OpPixelsEngine::initiate()", "zelk_oppixelsengine", 59};

@@ -4,9 +4,9 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 #include "zelk_vyrlebuffer.h"
 #include "zelk_vyrlerun.h"
 
@@ -46,10 +46,8 @@ bool ZELK_OrVYRLEEngine::initiate(const ZELK_Vector<const ZELK_Header*>& headers
 {
     const char* method = "ZELK_OrVYRLEEngine::initiate()";
     const char* file = "zelk_orvyrleengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 80});
+    if (!check_version(manager(), {method, file, 80}))
         return false;
-    }
     if (!ZELK_MultiInputProcessEngine::initiate(headers, srcs, dst))
         return false;
     const ZELK_Header& first = *headers[0];

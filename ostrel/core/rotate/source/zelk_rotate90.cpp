@@ -3,6 +3,7 @@
 #include "zelk_angle.h"
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_rotate90_1engine.h"
 #include "zelk_rotate90_8xnengine_templ.h"
@@ -25,12 +26,10 @@ int normalize_right_angle(int angle)
 
 ZELK_Engine* ZELK_Rotate90::engine(ZELK_Engine* input, int angle)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_Rotate90::engine()", "zelk_rotate90", 64});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_Rotate90::engine()", "zelk_rotate90", 64});
+    if (header == nullptr)
         return nullptr;
-    }
     if (header->bits_per_sample != 1)
         return ZELK_Rotate90_8xN(manager()).engine(input, angle, 200);
     if (ZELK_EncodeType::is_raw(header->encode_type()))
@@ -42,11 +41,9 @@ ZELK_Engine* ZELK_Rotate90::engine(ZELK_Engine* input, int angle)
 
 ZELK_Engine* ZELK_Rotate90_1::engine(ZELK_Engine* input, int angle, std::uint32_t strip)
 {
-    if (input == nullptr || input->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_Rotate90_1::engine()", "zelk_rotate90_1", 52});
+    if (input_header(manager(), input, {"ZELK_Rotate90_1::engine()", "zelk_rotate90_1", 52}) ==
+        nullptr)
         return nullptr;
-    }
     if (angle % 360 == 0)
         return input;
     return build_engine<ZELK_Rotate90_1Engine>(manager(), input, angle, strip);
@@ -54,12 +51,10 @@ ZELK_Engine* ZELK_Rotate90_1::engine(ZELK_Engine* input, int angle, std::uint32_
 
 ZELK_Engine* ZELK_Rotate90_8xN::engine(ZELK_Engine* input, int angle, std::uint32_t tile)
 {
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_Rotate90_8xN::engine()", "zelk_rotate90_8xn", 52});
+    const ZELK_Header* header =
+        input_header(manager(), input, {"ZELK_Rotate90_8xN::engine()", "zelk_rotate90_8xn", 52});
+    if (header == nullptr)
         return nullptr;
-    }
     if (angle % 360 == 0)
         return input;
     // Samples move whole, whatever they hold: the unsigned type of their width.
@@ -79,10 +74,8 @@ ZELK_Engine* ZELK_Rotate90_8xN::engine(ZELK_Engine* input, int angle, std::uint3
 ZELK_Engine* ZELK_Rotate90VYRLE::engine(ZELK_Engine* input, int angle)
 {
     const char* method = "ZELK_Rotate90VYRLE::engine()";
-    if (input == nullptr || input->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, "zelk_rotate90vyrle", 61});
+    if (input_header(manager(), input, {method, "zelk_rotate90vyrle", 61}) == nullptr)
         return nullptr;
-    }
     const int normalized = ZELK_Angle<int, double>(angle).normalized().value();
     if (normalized % 90 != 0) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, "zelk_rotate90vyrle", 67});

@@ -6,10 +6,10 @@
 #include "zelk_bytecount.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_rotate90.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -18,10 +18,8 @@ bool ZELK_Rotate90_1Engine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* 
 {
     const char* method = "ZELK_Rotate90_1Engine::initiate()";
     const char* file = "zelk_rotate90_1engine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 168});
+    if (!check_version(manager(), {method, file, 168}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     // The whole image is held in one block each side, so it must fit in 32 bits.

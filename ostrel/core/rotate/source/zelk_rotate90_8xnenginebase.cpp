@@ -6,10 +6,10 @@
 #include "zelk_bytecount.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_rotate90.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -19,10 +19,8 @@ bool ZELK_Rotate90_8xNEngineBase::initiate_rotation(const ZELK_Header* header, Z
 {
     const char* method = "ZELK_Rotate90_8xNEngine::initiate()";
     const char* file = "zelk_rotate90_8xnengine_templ";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 324});
+    if (!check_version(manager(), {method, file, 324}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     const ZELK_DataType* type = header->data_type();

@@ -8,8 +8,8 @@
 #include "zelk_edgelist.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 #include "zelk_vyrlebuffer.h"
 #include "zelk_vyrleputline.h"
 #include "zelk_vyrlerun.h"
@@ -21,10 +21,8 @@ bool ZELK_Rotate90VYRLEEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffe
 {
     const char* method = "ZELK_Rotate90VYRLEEngine::initiate()";
     const char* file = "zelk_rotate90vyrleengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 94});
+    if (!check_version(manager(), {method, file, 94}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (header->bits_per_sample != 1 || header->channels != 1 ||

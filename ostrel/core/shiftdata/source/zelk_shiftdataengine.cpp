@@ -6,7 +6,7 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_numeric.h"
-#include "zelk_version.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -33,8 +33,8 @@ bool ZELK_ShiftDataEngine::initiate_shift(const ZELK_Header* header, ZELK_SrcBuf
         report(manager(), code, {sites.function, sites.file, line});
         return false;
     };
-    if (!is_compatible_version(INTERFACE_VERSION))
-        return refuse(ZELK_Status::ERROR_VERSION, sites.version);
+    if (!check_version(manager(), {sites.function, sites.file, sites.version}))
+        return false;
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     // The sample types were picked from these fields by the front end; a header they do not

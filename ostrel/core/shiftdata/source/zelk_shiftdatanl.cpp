@@ -1,6 +1,6 @@
 #include "zelk_shiftdatanl.h"
 
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_shiftdatabuild.h"
 #include "zelk_shiftdatanlengine.h"
 
@@ -9,12 +9,10 @@ namespace zelk {
 ZELK_Engine* ZELK_ShiftDataNL::engine(ZELK_Engine* image, const ZELK_DataType* type,
                                       std::uint16_t bits, std::int16_t shift)
 {
-    const ZELK_Header* header = image != nullptr ? image->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ShiftDataNL::engine()", "zelk_shiftdatanl", 53});
+    const ZELK_Header* header =
+        input_header(manager(), image, {"ZELK_ShiftDataNL::engine()", "zelk_shiftdatanl", 53});
+    if (header == nullptr)
         return nullptr;
-    }
     if (type == header->data_type() && bits == header->bits_per_sample && shift == 0)
         return image;
     return build_shift_engine<ZELK_ShiftDataNLEngine>(manager(), image, type, bits, shift);

@@ -1,6 +1,6 @@
 #include "zelk_shiftdatawl.h"
 
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_shiftdatabuild.h"
 #include "zelk_shiftdatanlengine.h"
 #include "zelk_shiftdatawlengine.h"
@@ -31,12 +31,10 @@ bool ZELK_ShiftDataWL::need_limit(const ZELK_Header& header, const ZELK_DataType
 ZELK_Engine* ZELK_ShiftDataWL::engine(ZELK_Engine* image, const ZELK_DataType* type,
                                       std::uint16_t bits, std::int16_t shift)
 {
-    const ZELK_Header* header = image != nullptr ? image->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ShiftDataWL::engine()", "zelk_shiftdatawl", 54});
+    const ZELK_Header* header =
+        input_header(manager(), image, {"ZELK_ShiftDataWL::engine()", "zelk_shiftdatawl", 54});
+    if (header == nullptr)
         return nullptr;
-    }
     if (type == header->data_type() && bits == header->bits_per_sample && shift == 0)
         return image;
     std::uint16_t mode = 0;

@@ -7,9 +7,9 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 #include "zelk_vyrlerun.h"
 
 namespace zelk {
@@ -55,11 +55,9 @@ bool ZELK_DecodeVYRLEEngine::DataInStream::read(std::uint32_t* word)
 bool ZELK_DecodeVYRLEEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                       ZELK_DstBuffer* dst)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_DecodeVYRLEEngine::initiate()", "zelk_decodevyrleengine", 78});
+    if (!check_version(manager(),
+                       {"ZELK_DecodeVYRLEEngine::initiate()", "zelk_decodevyrleengine", 78}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (header->bits_per_sample != 1 || header->channels != 1 ||

@@ -3,17 +3,15 @@
 #include "zelk_buildengine.h"
 #include "zelk_encodevyrleengine.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_EncodeVYRLE::engine(ZELK_Engine* input)
 {
-    if (input == nullptr || input->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_EncodeVYRLE::engine()", "zelk_encodevyrle", 46});
+    if (input_header(manager(), input, {"ZELK_EncodeVYRLE::engine()", "zelk_encodevyrle", 46}) ==
+        nullptr)
         return nullptr;
-    }
     if (input->header()->encode_type() == ZELK_EncodeType_vy_rle::instance())
         return input;
     return build_engine<ZELK_EncodeVYRLEEngine>(manager(), input);

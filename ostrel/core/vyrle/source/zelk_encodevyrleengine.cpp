@@ -8,9 +8,9 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 #include "zelk_vyrlerun.h"
 
 namespace zelk {
@@ -55,11 +55,9 @@ bool ZELK_EncodeVYRLEEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer*
 {
     static constexpr ZELK_ReportSite unsupported{"ZELK_EncodeVYRLEEngine::initiate()",
                                                  "zelk_encodevyrleengine", 78};
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_EncodeVYRLEEngine::initiate()", "zelk_encodevyrleengine", 69});
+    if (!check_version(manager(),
+                       {"ZELK_EncodeVYRLEEngine::initiate()", "zelk_encodevyrleengine", 69}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     std::uint32_t largest = 0;
