@@ -1,23 +1,16 @@
 #include "zelk_expandfilter.h"
 
-#include "zelk_buildengine.h"
 #include "zelk_expandfilterengine.h"
-#include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_targetfillfilter.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_ExpandFilter::engine(const ZELK_Engine* input, const ZELK_KernelAttr* window,
                                        unsigned char target, unsigned char fill)
 {
-    // Taking a source changes the input engine's output side, not the input as an image.
-    auto* in = const_cast<ZELK_Engine*>(input);
-    if (in == nullptr || in->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ExpandFilter::engine()", "zelk_expandfilter", 49});
-        return nullptr;
-    }
-    return build_engine<ZELK_ExpandFilterEngine>(manager(), in, window, target, fill);
+    return build_target_fill_filter<ZELK_ExpandFilterEngine>(
+        manager(), input, window, target, fill,
+        {"ZELK_ExpandFilter::engine()", "zelk_expandfilter", 49});
 }
 
 }  // namespace zelk

@@ -2,13 +2,6 @@
 
 #include <cstring>
 
-#include "zelk_checkinput.h"
-#include "zelk_dstbuffer.h"
-#include "zelk_header.h"
-#include "zelk_report.h"
-#include "zelk_ringbuffer.h"
-#include "zelk_version.h"
-
 namespace zelk {
 
 namespace {
@@ -61,56 +54,17 @@ void expand_row(const unsigned char* const* rows, const ZELK_KernelAttr& window,
         out[x] = rightmost_target(rows, window, x, target) >= 0 ? fill : centre[x];
 }
 
-bool ZELK_ExpandFilterEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
-                                       ZELK_DstBuffer* dst, const ZELK_KernelAttr* window,
-                                       unsigned char target, unsigned char fill)
+ZELK_ExpandFilterEngine::ZELK_ExpandFilterEngine(ZELK_Manager* manager)
+    : ZELK_TargetFillFilterEngine(
+          manager,
+          {"ZELK_ExpandFilterEngine::initiate()", "zelk_expandfilterengine", 146, 155, 161, 164},
+          Outside::edge)
 {
-    const char* method = "ZELK_ExpandFilterEngine::initiate()";
-    const char* file = "zelk_expandfilterengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 146});
-        return false;
-    }
-    if (!ZELK_ProcessEngine::initiate(header, src, dst))
-        return false;
-    if (!check_8bit_raw_input(header)) {
-        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, 155});
-        return false;
-    }
-    if (window == nullptr || !window->is_valid()) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 161});
-        return false;
-    }
-    if (window->width == 1 || window->height == 1) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 164});
-        return false;
-    }
-    window_ = *window;
-    target_ = target;
-    fill_ = fill;
-    width_ = header->width;
-    height_ = header->height;
-    ring_ = ZELK_RingBufferOutlineCopy::create(manager(), input_buffer(), header, &window_);
-    return ring_ != nullptr && dst->block_bytes(width_);
 }
 
-bool ZELK_ExpandFilterEngine::execute()
+void ZELK_ExpandFilterEngine::filter_line(const unsigned char* const* rows, unsigned char* out)
 {
-    if (++lines_done_ > height_ || !ring_->next_line())
-        return false;
-    unsigned char* out = dst_buffer()->get();
-    if (out == nullptr)
-        return false;
-    expand_row(ring_->rows(), window_, width_, target_, fill_, out);
-    return dst_buffer()->release(width_);
-}
-
-bool ZELK_ExpandFilterEngine::terminate()
-{
-    if (ring_ != nullptr)
-        ring_->destroy();
-    ring_ = nullptr;
-    return ZELK_ProcessEngine::terminate();
+    expand_row(rows, window(), width(), target(), fill(), out);
 }
 
 }  // namespace zelk

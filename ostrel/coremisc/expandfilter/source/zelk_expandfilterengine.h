@@ -1,6 +1,6 @@
 // ZELK_ExpandFilterEngine: the engine of ZELK_ExpandFilter, one output line per step over a ring
 // of window-height input lines that repeats the edge lines and pixels
-// (ZELK_RingBufferOutlineCopy).
+// (ZELK_RingBufferOutlineCopy); initiate and the frame are ZELK_TargetFillFilterEngine's.
 //
 // The window of pixel (x, y) is columns x - anchor x .. x - anchor x + width - 1 of lines
 // y - anchor y .. y - anchor y + height - 1. Output (x, y) is the fill value when any pixel of
@@ -18,37 +18,21 @@
 #include <cstdint>
 
 #include "zelk_kernelattr.h"
-#include "zelk_processengine.h"
+#include "zelk_targetfillfilterengine.h"
 
 namespace zelk {
-
-class ZELK_KernelAttr;
-class ZELK_RingBufferOutlineCopy;
 
 // One output line: rows are the window's ring rows (top first, image pixel x at byte
 // anchor x + x), width the image width; writes exactly width bytes of out.
 void expand_row(const unsigned char* const* rows, const ZELK_KernelAttr& window,
                 std::uint32_t width, unsigned char target, unsigned char fill, unsigned char* out);
 
-class ZELK_ExpandFilterEngine : public ZELK_ProcessEngine {
+class ZELK_ExpandFilterEngine : public ZELK_TargetFillFilterEngine {
 public:
-    using ZELK_ProcessEngine::ZELK_ProcessEngine;
+    explicit ZELK_ExpandFilterEngine(ZELK_Manager* manager);
 
-    // Ends the ring, then the process-engine teardown.
-    bool terminate() override;
-    bool execute() override;
-    using ZELK_ProcessEngine::initiate;
-    virtual bool initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
-                          const ZELK_KernelAttr* window, unsigned char target, unsigned char fill);
-
-private:
-    ZELK_RingBufferOutlineCopy* ring_ = nullptr;
-    ZELK_KernelAttr window_;
-    unsigned char target_ = 0;
-    unsigned char fill_ = 0;
-    std::uint32_t width_ = 0;
-    std::uint32_t height_ = 0;
-    std::uint32_t lines_done_ = 0;
+protected:
+    void filter_line(const unsigned char* const* rows, unsigned char* out) override;
 };
 
 }  // namespace zelk

@@ -1,13 +1,5 @@
 #include "zelk_shrinkfilterengine.h"
 
-#include "zelk_checkinput.h"
-#include "zelk_dstbuffer.h"
-#include "zelk_header.h"
-#include "zelk_report.h"
-#include "zelk_ringbuffer.h"
-#include "zelk_vector.h"
-#include "zelk_version.h"
-
 namespace zelk {
 
 namespace {
@@ -38,61 +30,17 @@ void shrink_row(const unsigned char* const* rows, const ZELK_KernelAttr& window,
     }
 }
 
-bool ZELK_ShrinkFilterEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
-                                       ZELK_DstBuffer* dst, const ZELK_KernelAttr* window,
-                                       unsigned char target, unsigned char fill)
+ZELK_ShrinkFilterEngine::ZELK_ShrinkFilterEngine(ZELK_Manager* manager)
+    : ZELK_TargetFillFilterEngine(
+          manager,
+          {"ZELK_ShrinkFilterEngine::initiate()", "zelk_shrinkfilterengine", 109, 118, 124, 127},
+          Outside::fill)
 {
-    const char* method = "ZELK_ShrinkFilterEngine::initiate()";
-    const char* file = "zelk_shrinkfilterengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 109});
-        return false;
-    }
-    if (!ZELK_ProcessEngine::initiate(header, src, dst))
-        return false;
-    if (!check_8bit_raw_input(header)) {
-        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, 118});
-        return false;
-    }
-    if (window == nullptr || !window->is_valid()) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 124});
-        return false;
-    }
-    if (window->width == 1 || window->height == 1) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 127});
-        return false;
-    }
-    window_ = *window;
-    target_ = target;
-    fill_ = fill;
-    height_ = header->height;
-    ZELK_Vector<unsigned int> outside(manager());
-    if (!outside.push_back(fill))
-        return false;
-    ring_ =
-        ZELK_RingBufferConstantFill::create(manager(), input_buffer(), header, &window_, &outside);
-    return ring_ != nullptr && dst->block_bytes(header->width);
 }
 
-bool ZELK_ShrinkFilterEngine::execute()
+void ZELK_ShrinkFilterEngine::filter_line(const unsigned char* const* rows, unsigned char* out)
 {
-    if (++lines_done_ > height_ || !ring_->next_line())
-        return false;
-    ZELK_DstBuffer* dst = dst_buffer();
-    unsigned char* out = dst->get();
-    if (out == nullptr)
-        return false;
-    const std::uint32_t count = dst->block_bytes();
-    shrink_row(ring_->rows(), window_, count, target_, fill_, out);
-    return dst->release(count);
-}
-
-bool ZELK_ShrinkFilterEngine::terminate()
-{
-    if (ring_ != nullptr)
-        ring_->destroy();
-    ring_ = nullptr;
-    return ZELK_ProcessEngine::terminate();
+    shrink_row(rows, window(), width(), target(), fill(), out);
 }
 
 }  // namespace zelk

@@ -1,6 +1,7 @@
 // ZELK_ShrinkFilterEngine: the engine of ZELK_ShrinkFilter, one output line per step over a ring
 // of window-height input lines whose rows above and below the image and whose margins hold the
-// fill value (ZELK_RingBufferConstantFill with one constant).
+// fill value (ZELK_RingBufferConstantFill with one constant); initiate and the frame are
+// ZELK_TargetFillFilterEngine's.
 //
 // The window of pixel (x, y) is columns x - anchor x .. x - anchor x + width - 1 of lines
 // y - anchor y .. y - anchor y + height - 1. Output (x, y) is the fill value when the input pixel
@@ -11,35 +12,21 @@
 #include <cstdint>
 
 #include "zelk_kernelattr.h"
-#include "zelk_processengine.h"
+#include "zelk_targetfillfilterengine.h"
 
 namespace zelk {
-
-class ZELK_RingBufferConstantFill;
 
 // One output line of count pixels: rows are the window's ring rows (top first, image pixel x at
 // byte anchor x + x).
 void shrink_row(const unsigned char* const* rows, const ZELK_KernelAttr& window,
                 std::uint32_t count, unsigned char target, unsigned char fill, unsigned char* out);
 
-class ZELK_ShrinkFilterEngine : public ZELK_ProcessEngine {
+class ZELK_ShrinkFilterEngine : public ZELK_TargetFillFilterEngine {
 public:
-    using ZELK_ProcessEngine::ZELK_ProcessEngine;
+    explicit ZELK_ShrinkFilterEngine(ZELK_Manager* manager);
 
-    // Ends the ring, then the process-engine teardown.
-    bool terminate() override;
-    bool execute() override;
-    using ZELK_ProcessEngine::initiate;
-    virtual bool initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
-                          const ZELK_KernelAttr* window, unsigned char target, unsigned char fill);
-
-private:
-    ZELK_RingBufferConstantFill* ring_ = nullptr;
-    ZELK_KernelAttr window_;
-    unsigned char target_ = 0;
-    unsigned char fill_ = 0;
-    std::uint32_t height_ = 0;
-    std::uint32_t lines_done_ = 0;
+protected:
+    void filter_line(const unsigned char* const* rows, unsigned char* out) override;
 };
 
 }  // namespace zelk
