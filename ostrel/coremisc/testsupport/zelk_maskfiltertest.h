@@ -11,8 +11,12 @@
 //                                                           every refusal of expand or shrink
 //   zelk_test::picture({"..#", "##."})                      '#' is 255, '.' is 0, other
 //                                                           characters their code
+//   zelk_test::expand_reference(image, window, target, fill)   the plain rules of expand and
+//   zelk_test::shrink_reference(image, window, target, fill)   shrink, pixel by pixel
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -65,6 +69,61 @@ inline TestImage picture(std::initializer_list<const char*> lines)
             image.bytes.push_back(ch == '#' ? 255 : ch == '.' ? 0 : static_cast<unsigned char>(ch));
     }
     return image;
+}
+
+// Every output pixel from its window (columns x - anchor x .., lines y - anchor y ..):
+// rule(window pixels, pixel) with at(x, y) reading the image and its outside.
+template <class At, class Rule>
+std::vector<unsigned char> window_reference(const TestImage& in, const zelk::ZELK_KernelAttr& w,
+                                            const At& at, const Rule& rule)
+{
+    std::vector<unsigned char> out;
+    std::vector<unsigned char> window;
+    for (std::uint32_t y = 0; y < in.height; ++y) {
+        for (std::uint32_t x = 0; x < in.width; ++x) {
+            window.clear();
+            for (std::uint32_t r = 0; r < w.height; ++r) {
+                for (std::uint32_t c = 0; c < w.width; ++c)
+                    window.push_back(
+                        at(std::int64_t{x} + c - w.anchor_x, std::int64_t{y} + r - w.anchor_y));
+            }
+            out.push_back(rule(window, at(x, y)));
+        }
+    }
+    return out;
+}
+
+// Expand: fill where any window pixel (coordinates clamped to the image) is the target.
+inline std::vector<unsigned char> expand_reference(const TestImage& in,
+                                                   const zelk::ZELK_KernelAttr& w,
+                                                   unsigned char target, unsigned char fill)
+{
+    const auto at = [&](std::int64_t x, std::int64_t y) {
+        x = std::clamp<std::int64_t>(x, 0, in.width - 1);
+        y = std::clamp<std::int64_t>(y, 0, in.height - 1);
+        return in.bytes[std::size_t(y) * in.width + std::size_t(x)];
+    };
+    return window_reference(in, w, at, [&](const std::vector<unsigned char>& window, auto pixel) {
+        return std::find(window.begin(), window.end(), target) != window.end() ? fill : pixel;
+    });
+}
+
+// Shrink: fill on a target pixel with any other value in its window (the outside reads as the
+// fill value).
+inline std::vector<unsigned char> shrink_reference(const TestImage& in,
+                                                   const zelk::ZELK_KernelAttr& w,
+                                                   unsigned char target, unsigned char fill)
+{
+    const auto at = [&](std::int64_t x, std::int64_t y) -> unsigned char {
+        if (x < 0 || y < 0 || x >= in.width || y >= in.height)
+            return fill;
+        return in.bytes[std::size_t(y) * in.width + std::size_t(x)];
+    };
+    return window_reference(in, w, at, [&](const std::vector<unsigned char>& window, auto pixel) {
+        const bool other = std::count(window.begin(), window.end(), target) !=
+                           static_cast<std::ptrdiff_t>(window.size());
+        return pixel == target && other ? fill : pixel;
+    });
 }
 
 template <class Filter>
