@@ -5,7 +5,7 @@
 //   zelk_test::window_stage<ZELK_ExpandFilter>(window, target, fill)
 //   zelk_test::value_image(width, height, seed, {0, 255})   pixels drawn from the given values
 //   zelk_test::blank_image(bits, channels, type)            5 x 3, all 0
-//   zelk_test::run_on_palette_image(bits, stage)            stage over a 4 x 2 grey palette
+//   zelk_test::run_on_palette_image(bits, stage)            stage over a grey palette
 //                                                           image: what the run left
 //   zelk_test::expect_window_filter_refusals<ZELK_ExpandFilter>(sites)
 //                                                           every refusal of expand or shrink
@@ -22,14 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "zelk_countingmemorymanager.h"
 #include "zelk_firstdifference.h"
 #include "zelk_header.h"
 #include "zelk_kernelattr.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testcase.h"
-#include "zelk_testengines.h"
 #include "zelk_testimage.h"
 
 namespace zelk_test {
@@ -148,29 +146,14 @@ inline TestImage blank_image(std::uint16_t bits, std::uint16_t channels,
     return image;
 }
 
-// stage over a generated 4 x 2 one-channel image of bits with a grey palette: whether it built,
-// the report the run holds and what it left behind.
+// stage over a 5 x 3 one-channel image of zero samples of bits under a grey palette: whether
+// it built, the report the run holds and what it left behind.
 inline PipelineResult run_on_palette_image(std::uint16_t bits, const BuildStage& stage)
 {
-    PipelineResult result;
-    AllocationLedger ledger;
-    {
-        BlockManager manager(ledger);
-        zelk::ZELK_Header h(&manager);
-        set_header(h, 4, 2, 1, bits);
-        if (!give_grey_palette(h))
-            return result;
-        result.built = stage(&manager, TestGenerate(&manager).engine(h)) != nullptr;
-        const zelk::ZELK_Status& status = manager.status();
-        result.status = status.code();
-        result.line = status.line();
-        result.function = status.function();
-        result.file = status.file();
-        zelk::ZELK_Status scratch(&manager);
-        manager.finish(scratch);
-    }
-    result.leaked = ledger.live_count();
-    return result;
+    return run_pipeline(blank_image(bits, 1),
+                        [&stage](zelk::ZELK_Manager* m, zelk::ZELK_Engine* in) {
+                            return stage(m, with_grey_palette(m, in));
+                        });
 }
 
 inline std::string window_name(const zelk::ZELK_KernelAttr& w)
