@@ -6,6 +6,7 @@
 #include "zelk_buildengine.h"
 #include "zelk_engine.h"
 #include "zelk_kernelattr.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -17,10 +18,8 @@ ZELK_Engine* build_target_fill_filter(ZELK_Manager* manager, const ZELK_Engine* 
 {
     // Taking a source changes the input engine's output side, not the input as an image.
     auto* in = const_cast<ZELK_Engine*>(input);
-    if (in == nullptr || in->header() == nullptr) {
-        report(manager, ZELK_Status::ERROR_ARGUMENT, null_site);
+    if (input_header(manager, in, null_site) == nullptr)
         return nullptr;
-    }
     return build_engine<Engine>(manager, in, window, target, fill);
 }
 

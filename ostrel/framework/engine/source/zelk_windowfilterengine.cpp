@@ -3,10 +3,10 @@
 #include "zelk_checkinput.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_ringbuffer.h"
 #include "zelk_vector.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -14,11 +14,8 @@ bool ZELK_WindowFilterEngine::open(const ZELK_Header* header, ZELK_SrcBuffer* sr
                                    ZELK_DstBuffer* dst, const char* method, const char* file,
                                    std::int32_t version_line, std::int32_t input_line)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, version_line});
-        return false;
-    }
-    if (!ZELK_ProcessEngine::initiate(header, src, dst))
+    if (!check_version(manager(), {method, file, version_line}) ||
+        !ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (!check_8bit_raw_input(header)) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, input_line});

@@ -5,6 +5,7 @@
 #include "zelk_convertgrayto1bit.h"
 #include "zelk_header.h"
 #include "zelk_noisereductionfilter8neighborsengine.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -15,11 +16,9 @@ ZELK_Engine* ZELK_NoiseReductionFilter8Neighbors::engine(const ZELK_Engine* inpu
     const char* file = "zelk_noisereductionfilter8neighbors";
     // Taking a source changes the input engine's output side, not the input as an image.
     auto* in = const_cast<ZELK_Engine*>(input);
-    const ZELK_Header* header = in != nullptr ? in->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 50});
+    const ZELK_Header* header = input_header(manager(), in, {method, file, 50});
+    if (header == nullptr)
         return nullptr;
-    }
     if (header->bits_per_sample != 1)
         return build_engine<ZELK_NoiseReductionFilter8NeighborsEngine>(manager(), in, T);
     ZELK_Engine* grey =

@@ -1,7 +1,7 @@
 #include "zelk_noisereductionfilter8neighborsengine.h"
 
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -11,11 +11,8 @@ bool ZELK_NoiseReductionFilter8NeighborsEngine::initiate(const ZELK_Header* head
 {
     const char* method = "ZELK_NoiseReductionFilter8NeighborsEngine::initiate()";
     const char* file = "zelk_noisereductionfilter8neighborsengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 70});
-        return false;
-    }
-    if (!ZELK_NoiseReductionFilterNeighborsCoreEngine::initiate(header, src, dst, T))
+    if (!check_version(manager(), {method, file, 70}) ||
+        !ZELK_NoiseReductionFilterNeighborsCoreEngine::initiate(header, src, dst, T))
         return false;
     if (T < 1 || T > 9) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 79});
