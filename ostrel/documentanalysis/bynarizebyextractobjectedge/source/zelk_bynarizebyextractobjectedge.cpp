@@ -14,8 +14,8 @@
 #include "zelk_expantionbyweightpatternfilter.h"
 #include "zelk_extractbackgroundbyedgearea.h"
 #include "zelk_noisereductionmxn.h"
+#include "zelk_openingchecks.h"
 #include "zelk_or.h"
-#include "zelk_report.h"
 #include "zelk_shrinkfilter.h"
 
 namespace zelk {
@@ -98,12 +98,11 @@ ZELK_BynarizeByExtractObjectEdge::engine(ZELK_Engine* input,
                                          const ZELK_BynarizeByExtractObjectEdgeOption* option)
 {
     // The option is needed as much as the input.
-    if (input == nullptr || input->header() == nullptr || option == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_BynarizeByExtractObjectEdge::engine()", "zelk_bynarizebyextractobjectedge",
-                147});
+    if (input_header(
+            manager(), input,
+            {"ZELK_BynarizeByExtractObjectEdge::engine()", "zelk_bynarizebyextractobjectedge", 147},
+            option != nullptr) == nullptr)
         return nullptr;
-    }
     Kernels kernels;
     if (!kernels.build(manager()))
         return nullptr;

@@ -8,6 +8,7 @@
 #include "zelk_engine.h"
 #include "zelk_header.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_rotate.h"
 
@@ -89,11 +90,9 @@ bool ZELK_CropAndRotate::is_valid_param(const Param& region)
 ZELK_Engine* ZELK_CropAndRotate::engine(ZELK_Engine* input, const Param* region, int* origin)
 {
     const char* method = "ZELK_CropAndRotate::engine()";
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, "zelk_cropandrotate", 63});
+    const ZELK_Header* header = input_header(manager(), input, {method, "zelk_cropandrotate", 63});
+    if (header == nullptr)
         return nullptr;
-    }
     if (!accepts(*header)) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, "zelk_cropandrotate", 69});
         return nullptr;

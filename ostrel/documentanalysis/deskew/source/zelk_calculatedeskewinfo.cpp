@@ -6,7 +6,7 @@
 #include "zelk_engine.h"
 #include "zelk_memory.h"
 #include "zelk_numeric.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -34,12 +34,11 @@ ZELK_Engine* ZELK_CalculateDeskewInfo::engine(ZELK_Engine* input, const std::int
 {
     // The region, result and option are refused with the same report as a missing rank: the
     // engine reads and writes all of them.
-    if (input == nullptr || input->header() == nullptr || rank == nullptr || region == nullptr ||
-        result == nullptr || option == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_CalculateDeskewInfo::engine()", "zelk_calculatedeskewinfo", 64});
+    if (input_header(manager(), input,
+                     {"ZELK_CalculateDeskewInfo::engine()", "zelk_calculatedeskewinfo", 64},
+                     rank != nullptr && region != nullptr && result != nullptr &&
+                         option != nullptr) == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     auto* engine = create<ZELK_CalculateDeskewInfoEngine>(manager());
     if (engine != nullptr &&

@@ -8,6 +8,7 @@
 #include "zelk_header.h"
 #include "zelk_memory.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_version.h"
 
@@ -39,10 +40,8 @@ bool ZELK_CalculateDeskewInfoEngine::initiate(const ZELK_Header* header, ZELK_Sr
 {
     const char* method = "ZELK_CalculateDeskewInfoEngine::initiate()";
     const char* file = "zelk_calculatedeskewinfoengine";
-    if (!is_compatible_version(DESKEW_INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 225});
+    if (!check_version(manager(), {method, file, 225}, DESKEW_INTERFACE_VERSION))
         return false;
-    }
     if (!ZELK_AnalyzePlaneEngine::initiate(header, src))
         return false;
     if (!accepted(*header)) {

@@ -2,6 +2,7 @@
 
 #include "zelk_buildengine.h"
 #include "zelk_expantionbyweightpatternfilterengine.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 
 namespace zelk {
@@ -13,11 +14,9 @@ ZELK_Engine* ZELK_ExpansionByWeightPatternFilter::engine(ZELK_Engine* input, uns
 {
     const char* method = "ZELK_ExpansionByWeightPatternFilter::engine()";
     const char* file = "zelk_expantionbyweightpatternfilter";
-    if (input == nullptr || input->header() == nullptr || pattern == nullptr ||
-        expansion == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 69});
+    if (input_header(manager(), input, {method, file, 69},
+                     pattern != nullptr && expansion != nullptr) == nullptr)
         return nullptr;
-    }
     if (pattern->width != expansion->width || pattern->height != expansion->height ||
         pattern->anchor_x != expansion->anchor_x || pattern->anchor_y != expansion->anchor_y) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT, {method, file, 75});

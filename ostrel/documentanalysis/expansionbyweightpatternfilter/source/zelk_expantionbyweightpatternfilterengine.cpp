@@ -7,9 +7,9 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_ringbuffer.h"
-#include "zelk_version.h"
 #include "zelk_weightpatternrows.h"
 
 namespace zelk {
@@ -95,10 +95,8 @@ bool ZELK_ExpansionByWeightPatternFilterEngine::initiate(const ZELK_Header* head
                                                          const ZELK_Kernel<double>* /*weights*/)
 {
     const char* method = "ZELK_ExpansionByWeightPatternFilterEngine::initiate()";
-    if (!is_compatible_version(ANALYSIS_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, FILE_NAME, 120});
+    if (!check_version(manager(), {method, FILE_NAME, 120}, ANALYSIS_VERSION))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (!check_8bit_raw_input(header)) {

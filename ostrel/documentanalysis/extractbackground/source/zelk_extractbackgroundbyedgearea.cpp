@@ -1,7 +1,7 @@
 #include "zelk_extractbackgroundbyedgearea.h"
 
 #include "zelk_buildengine.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -10,12 +10,11 @@ ZELK_ExtractBackgroundByEdgeArea::engine(ZELK_Engine* input, unsigned int* level
                                          const ZELK_ExtractBackgroundByEdgeAreaOption* option)
 {
     // The result and the option are needed as much as the input.
-    if (input == nullptr || input->header() == nullptr || level == nullptr || option == nullptr) {
-        report(
-            manager(), ZELK_Status::ERROR_ARGUMENT,
-            {"ZELK_ExtractBackgroundByEdgeArea::engine()", "zelk_extractbackgroundbyedgearea", 64});
+    if (input_header(
+            manager(), input,
+            {"ZELK_ExtractBackgroundByEdgeArea::engine()", "zelk_extractbackgroundbyedgearea", 64},
+            level != nullptr && option != nullptr) == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     auto* engine = create<ZELK_ExtractBackgroundByEdgeAreaEngine>(manager());
     if (engine != nullptr &&

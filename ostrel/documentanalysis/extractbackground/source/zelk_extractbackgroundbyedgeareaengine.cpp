@@ -5,9 +5,9 @@
 
 #include "zelk_header.h"
 #include "zelk_numeric.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -40,10 +40,8 @@ bool ZELK_ExtractBackgroundByEdgeAreaEngine::initiate(
 {
     const char* method = "ZELK_ExtractBackgroundByEdgeAreaEngine::initiate()";
     const char* file = "zelk_extractbackgroundbyedgeareaengine";
-    if (!is_compatible_version(ANALYSIS_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 174});
+    if (!check_version(manager(), {method, file, 174}, ANALYSIS_VERSION))
         return false;
-    }
     if (!ZELK_AnalyzeEngine::initiate(header, src))
         return false;
     if (!is_grey_8bit(*header)) {

@@ -15,6 +15,7 @@
 #include "zelk_header.h"
 #include "zelk_labelingvyrlenwithinfo.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_rewriteheader.h"
 #include "zelk_segmentationacceptance.h"
@@ -165,12 +166,11 @@ ZELK_Engine* ZELK_SegmentationFilter::engine(ZELK_Engine* input, Regions* region
                                              const ZELK_SegmentationFilterOption* option)
 {
     // The result list and the option are needed as much as the input.
-    const ZELK_Header* header = input != nullptr ? input->header() : nullptr;
-    if (header == nullptr || regions == nullptr || option == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_SegmentationFilter::engine()", "zelk_segmentationfilter", 77});
+    const ZELK_Header* header = input_header(
+        manager(), input, {"ZELK_SegmentationFilter::engine()", "zelk_segmentationfilter", 77},
+        regions != nullptr && option != nullptr);
+    if (header == nullptr)
         return nullptr;
-    }
     if (!accepts(*header)) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
                {"ZELK_SegmentationFilter::engine()", "zelk_segmentationfilter", 82});

@@ -1,8 +1,8 @@
 #include "zelk_binarizethresholdvyrlencommonengine.h"
 
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -12,10 +12,8 @@ bool ZELK_BinarizeThresholdVYRLENCommonEngine::initiate(const ZELK_Header* heade
 {
     static constexpr const char* method = "ZELK_BinarizeThresholdVYRLENCommonEngine::initiate()";
     static constexpr const char* file = "zelk_binarizethresholdvyrlencommonengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 45});
+    if (!check_version(manager(), {method, file, 45}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (header->bits_per_sample != 32 || header->channels != 1 ||

@@ -1,8 +1,8 @@
 #include "zelk_binarizethresholdvyrlenengine.h"
 
 #include "zelk_header.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 #include "zelk_vyrlerun.h"
 
 namespace zelk {
@@ -17,10 +17,8 @@ bool ZELK_BinarizeThresholdVYRLENEngine::initiate(const ZELK_Header* header, ZEL
 {
     static constexpr const char* method = "ZELK_BinarizeThresholdVYRLENEngine::initiate()";
     static constexpr const char* file = "zelk_binarizethresholdvyrlenengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 83});
+    if (!check_version(manager(), {method, file, 83}))
         return false;
-    }
     if (!ZELK_BinarizeThresholdVYRLENCommonEngine::initiate(header, src, dst, threshold))
         return false;
     std::uint32_t block = 0;

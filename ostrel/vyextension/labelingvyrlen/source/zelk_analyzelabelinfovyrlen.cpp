@@ -3,18 +3,17 @@
 #include "zelk_analyzelabelinfovyrlenengine.h"
 #include "zelk_engine.h"
 #include "zelk_memory.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_AnalyzeLabelInfoVYRLEN::engine(ZELK_Engine* input,
                                                  ZELK_Vector<ZELK_LabelInfo>* infos)
 {
-    if (input == nullptr || input->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_AnalyzeLabelInfoVYRLEN::engine()", "zelk_analyzelabelinfovyrlen", 52});
+    if (input_header(manager(), input,
+                     {"ZELK_AnalyzeLabelInfoVYRLEN::engine()", "zelk_analyzelabelinfovyrlen",
+                      52}) == nullptr)
         return nullptr;
-    }
     ZELK_SrcBuffer* src = input->src_buffer();
     auto* engine = create<ZELK_AnalyzeLabelInfoVYRLENEngine>(manager());
     if (engine != nullptr &&

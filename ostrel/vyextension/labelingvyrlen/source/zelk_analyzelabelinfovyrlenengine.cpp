@@ -4,8 +4,8 @@
 
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -19,10 +19,8 @@ bool ZELK_AnalyzeLabelInfoVYRLENEngine::initiate(const ZELK_Header* header, ZELK
 {
     static constexpr const char* method = "ZELK_AnalyzeLabelInfoVYRLENEngine::initiate()";
     static constexpr const char* file = "zelk_analyzelabelinfovyrlenengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 104});
+    if (!check_version(manager(), {method, file, 104}))
         return false;
-    }
     if (!ZELK_AnalyzeEngine::initiate(header, src))
         return false;
     if (header->bits_per_sample != 32 || header->channels != 1 ||

@@ -4,18 +4,16 @@
 #include "zelk_encodevyrle.h"
 #include "zelk_header.h"
 #include "zelk_labelingvyrlenengine.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_srcbuffer.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_LabelingVYRLEN::engine(ZELK_Engine* input, unsigned int* count)
 {
-    if (input == nullptr || input->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_LabelingVYRLEN::engine()", "zelk_labelingvyrlen", 63});
+    if (input_header(manager(), input,
+                     {"ZELK_LabelingVYRLEN::engine()", "zelk_labelingvyrlen", 63}) == nullptr)
         return nullptr;
-    }
     if (ZELK_EncodeType::is_raw(input->header()->encode_type()))
         input = ZELK_EncodeVYRLE(manager()).engine(input);
     if (input == nullptr)

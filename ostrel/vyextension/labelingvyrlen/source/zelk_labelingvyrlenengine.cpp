@@ -5,8 +5,8 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_manager.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
-#include "zelk_version.h"
 #include "zelk_vyrleline.h"
 #include "zelk_vyrlerun.h"
 
@@ -34,11 +34,9 @@ bool ZELK_LabelingVYRLENEngine::initiate(const ZELK_Header* header, ZELK_SrcBuff
 {
     static constexpr ZELK_ReportSite unsupported{"ZELK_LabelingVYRLENEngine::initiate()",
                                                  "zelk_labelingvyrlenengine", 151};
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_LabelingVYRLENEngine::initiate()", "zelk_labelingvyrlenengine", 137});
+    if (!check_version(manager(),
+                       {"ZELK_LabelingVYRLENEngine::initiate()", "zelk_labelingvyrlenengine", 137}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     std::uint32_t block = 0;

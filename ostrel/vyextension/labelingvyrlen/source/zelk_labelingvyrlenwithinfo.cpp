@@ -4,18 +4,16 @@
 #include "zelk_engine.h"
 #include "zelk_labelingvyrlen.h"
 #include "zelk_manager.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
 ZELK_Engine* ZELK_LabelingVYRLENWithInfo::engine(ZELK_Engine* input,
                                                  ZELK_Vector<ZELK_LabelInfo>* infos)
 {
-    if (input == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_LabelingVYRLENWithInfo::engine()", "zelk_labelingvyrlenwithinfo", 45});
+    if (!input_given(manager(), input,
+                     {"ZELK_LabelingVYRLENWithInfo::engine()", "zelk_labelingvyrlenwithinfo", 45}))
         return nullptr;
-    }
     ZELK_Engine* labelled = ZELK_LabelingVYRLEN(manager()).engine(input, nullptr);
     if (labelled == nullptr)
         return nullptr;

@@ -2,7 +2,7 @@
 
 #include "zelk_buildengine.h"
 #include "zelk_extractlabelvyrlenengine.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -10,11 +10,10 @@ ZELK_Engine* ZELK_ExtractLabelVYRLEN::engine(ZELK_Engine* input,
                                              const ZELK_Vector<unsigned int>* labels,
                                              unsigned int max_label, bool renumber)
 {
-    if (input == nullptr || input->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_ExtractLabelVYRLEN::engine()", "zelk_extractlabelvyrlen", 65});
+    if (input_header(manager(), input,
+                     {"ZELK_ExtractLabelVYRLEN::engine()", "zelk_extractlabelvyrlen", 65}) ==
+        nullptr)
         return nullptr;
-    }
     return build_engine<ZELK_ExtractLabelVYRLENEngine>(manager(), input, labels, max_label,
                                                        renumber);
 }

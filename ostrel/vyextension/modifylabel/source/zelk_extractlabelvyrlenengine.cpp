@@ -1,9 +1,8 @@
 #include "zelk_extractlabelvyrlenengine.h"
 
 #include "zelk_dstbuffer.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -12,11 +11,9 @@ bool ZELK_ExtractLabelVYRLENEngine::initiate(const ZELK_Header* header, ZELK_Src
                                              const ZELK_Vector<unsigned int>* labels,
                                              unsigned int max_label, bool renumber)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION,
-               {"ZELK_ExtractLabelVYRLENEngine::initiate()", "zelk_extractlabelvyrlenengine", 48});
+    if (!check_version(manager(), {"ZELK_ExtractLabelVYRLENEngine::initiate()",
+                                   "zelk_extractlabelvyrlenengine", 48}))
         return false;
-    }
     if (!ZELK_ModifyLabelVYRLENEngine::initiate(header, src, dst, labels, max_label, renumber))
         return false;
     return dst->block_bytes(src->block_bytes());

@@ -3,9 +3,9 @@
 #include "zelk_bytecount.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -21,10 +21,8 @@ bool ZELK_ModifyLabelVYRLENEngine::initiate(const ZELK_Header* header, ZELK_SrcB
 {
     static constexpr const char* method = "ZELK_ModifyLabelVYRLENEngine::initiate()";
     static constexpr const char* file = "zelk_modifylabelvyrlenengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 91});
+    if (!check_version(manager(), {method, file, 91}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     if (header->encode_type() != ZELK_EncodeType_vy_rlen::instance() ||

@@ -3,6 +3,7 @@
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
 #include "zelk_noisereductionmxnengine.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_rewriteheader.h"
 
@@ -13,12 +14,10 @@ ZELK_Engine* ZELK_NoiseReductionMxN::engine(const ZELK_Engine* input, unsigned i
 {
     // Taking a source changes the input engine's output side, not the input as an image.
     auto* in = const_cast<ZELK_Engine*>(input);
-    const ZELK_Header* header = in != nullptr ? in->header() : nullptr;
-    if (header == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_NoiseReductionMxN::engine()", "zelk_noisereductionmxn", 62});
+    const ZELK_Header* header = input_header(
+        manager(), in, {"ZELK_NoiseReductionMxN::engine()", "zelk_noisereductionmxn", 62});
+    if (header == nullptr)
         return nullptr;
-    }
     std::uint32_t line = 0;
     if (header->bits_per_sample != 1 || header->channels != 1 ||
         header->data_type() != ZELK_DataType::u_integer ||

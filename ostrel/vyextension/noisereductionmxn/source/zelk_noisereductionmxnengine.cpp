@@ -7,10 +7,10 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_memory.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_ringbuffer.h"
 #include "zelk_vector.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -85,10 +85,8 @@ bool ZELK_NoiseReductionMxNEngine::DataOutStream::write(std::uint32_t word)
 bool ZELK_NoiseReductionMxNEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                             ZELK_DstBuffer* dst, unsigned int M, unsigned int N)
 {
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {METHOD, FILE_NAME, 109});
+    if (!check_version(manager(), {METHOD, FILE_NAME, 109}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     // The work array holds the runs of a whole line, 32 bytes per byte of the line: a line too

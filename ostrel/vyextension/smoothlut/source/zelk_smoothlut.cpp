@@ -2,7 +2,7 @@
 
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 #include "zelk_smoothlutengine.h"
 
 namespace zelk {
@@ -11,11 +11,8 @@ ZELK_Engine* ZELK_SmoothLUT::engine(const ZELK_Engine* input, const ZELK_LutData
 {
     // Taking a source changes the input engine's output side, not the input as an image.
     auto* in = const_cast<ZELK_Engine*>(input);
-    if (in == nullptr || in->header() == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_SmoothLUT::engine()", "zelk_smoothlut", 61});
+    if (input_header(manager(), in, {"ZELK_SmoothLUT::engine()", "zelk_smoothlut", 61}) == nullptr)
         return nullptr;
-    }
     return build_engine<ZELK_SmoothLUTEngine>(manager(), in, table);
 }
 

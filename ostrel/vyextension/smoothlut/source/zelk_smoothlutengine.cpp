@@ -5,10 +5,10 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_lutdata.h"
+#include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_smoothlutcurve.h"
 #include "zelk_srcbuffer.h"
-#include "zelk_version.h"
 
 namespace zelk {
 
@@ -17,10 +17,8 @@ bool ZELK_SmoothLUTEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* s
 {
     const char* method = "ZELK_SmoothLUTEngine::initiate()";
     const char* file = "zelk_smoothlutengine";
-    if (!is_compatible_version(INTERFACE_VERSION)) {
-        report(manager(), ZELK_Status::ERROR_VERSION, {method, file, 92});
+    if (!check_version(manager(), {method, file, 92}))
         return false;
-    }
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
     std::uint32_t line = 0;
