@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "zelk_bytecount.h"
 #include "zelk_checkinput.h"
 #include "zelk_dstbuffer.h"
@@ -144,7 +148,22 @@ void ZELK_NoiseReductionMxNEngine::update_or_line(std::uint32_t k)
 {
     const unsigned char* const* rows = ring_->rows();
     const unsigned char* bottom = rows[k];
-    for (std::uint32_t i = 0; i < line_bytes_; ++i) {
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the rule of the bytes below: where D is 0 the bottom line's byte,
+    // elsewhere the OR of the window's lines.
+    const __m128i zero = _mm_setzero_si128();
+    for (; line_bytes_ - i >= 16; i += 16) {
+        __m128i v = zero;
+        for (std::uint32_t j = 0; j <= k; ++j)
+            v = _mm_or_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j] + i)));
+        auto* d = reinterpret_cast<__m128i*>(or_line_ + i);
+        const __m128i empty = _mm_cmpeq_epi8(_mm_loadu_si128(d), zero);
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(empty, low), _mm_andnot_si128(empty, v)));
+    }
+#endif
+    for (; i < line_bytes_; ++i) {
         if (or_line_[i] == 0) {
             or_line_[i] = bottom[i];
             continue;

@@ -13,7 +13,8 @@
 // whose upper inner lines lie above the image, and near the bottom the window's bottom index is
 // the first line past the image.
 //
-// Cost per line: the D update (one test per byte, an OR of N + 2 bytes where D is set), one
+// Cost per line: the D update (sixteen bytes per SSE2 step: the OR of the N + 2 lines, kept
+// where D is set; byte by byte for the rest of the line), one
 // encoding of D and, per short run, two tests and up to N clears of its bytes. Memory: the ring,
 // D and a work array for the most runs a line can hold (one per two pixels) plus the end pair.
 #pragma once
