@@ -23,10 +23,9 @@ ZELK_Engine* reverse_channel_engine(ZELK_Manager* manager, ZELK_Engine* input,
         return input;
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager->create_buffer();
-    auto* engine = src != nullptr && dst != nullptr ? create<Engine>(manager) : nullptr;
-    if (engine != nullptr &&
-        !ZELK_EngineCreator::initiate_or_destroy(engine, engine->initiate(header, src, dst)))
-        engine = nullptr;
+    auto* engine = src != nullptr && dst != nullptr
+                       ? create_initiated<Engine>(manager, header, src, dst)
+                       : nullptr;
     return ZELK_EngineCreator::regist_engine(engine, src, dst);
 }
 

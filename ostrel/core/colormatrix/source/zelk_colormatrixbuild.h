@@ -64,12 +64,7 @@ ZELK_Engine* make(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuff
                   ZELK_DstBuffer* dst, const ZELK_Matrix<V>& matrix, const ZELK_Vector<V>* pre,
                   const ZELK_Vector<V>* post, const ZELK_ColorType* color_type)
 {
-    E* engine = create<E>(manager);
-    if (engine != nullptr &&
-        !ZELK_EngineCreator::initiate_or_destroy(
-            engine, engine->initiate(header, src, dst, matrix, pre, post, color_type)))
-        engine = nullptr;
-    return engine;
+    return create_initiated<E>(manager, header, src, dst, matrix, pre, post, color_type);
 }
 
 }  // namespace colormatrix_detail

@@ -34,11 +34,8 @@ ZELK_Engine* build(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuf
         return nullptr;
     ZELK_CsConverterHolder<T> holder(manager,
                                      pair_converter<T>(manager, header->color_type(), target));
-    auto* engine = create<ZELK_ColorSpaceConverterPtoPEngine<T>>(manager);
-    if (engine != nullptr && !ZELK_EngineCreator::initiate_or_destroy(
-                                 engine, engine->initiate(header, src, dst, holder, target)))
-        engine = nullptr;
-    return engine;
+    return create_initiated<ZELK_ColorSpaceConverterPtoPEngine<T>>(manager, header, src, dst,
+                                                                   holder, target);
 }
 
 }  // namespace

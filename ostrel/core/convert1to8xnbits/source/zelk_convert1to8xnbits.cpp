@@ -19,12 +19,8 @@ ZELK_Engine* expansion(ZELK_Manager* manager, const ZELK_Header* header, ZELK_Sr
                        ZELK_DstBuffer* dst, const ZELK_DataType* type, std::uint16_t bits,
                        int clear_value, int set_value)
 {
-    auto* engine = create<ZELK_Convert1To8xNBitsEngine<T>>(manager);
-    if (engine == nullptr ||
-        !ZELK_EngineCreator::initiate_or_destroy(
-            engine, engine->initiate(header, src, dst, type, bits, clear_value, set_value)))
-        return nullptr;
-    return engine;
+    return create_initiated<ZELK_Convert1To8xNBitsEngine<T>>(manager, header, src, dst, type, bits,
+                                                             clear_value, set_value);
 }
 
 }  // namespace

@@ -11,24 +11,6 @@
 
 namespace zelk {
 
-namespace {
-
-template <class E>
-E* make(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
-        std::uint16_t table_bits, std::uint16_t outputs, std::uint32_t grid_points,
-        bool first_slowest, const void* table, const ZELK_ColorType* color_type)
-{
-    E* engine = create<E>(manager);
-    if (engine != nullptr &&
-        !ZELK_EngineCreator::initiate_or_destroy(
-            engine, engine->initiate(header, src, dst, table_bits, outputs, grid_points,
-                                     first_slowest, table, color_type)))
-        engine = nullptr;
-    return engine;
-}
-
-}  // namespace
-
 ZELK_Engine* ZELK_DLutTetrahedron::engine(ZELK_Engine* input, std::uint16_t table_bits,
                                           std::uint16_t outputs, std::uint32_t grid_points,
                                           bool first_slowest, const void* table,
@@ -42,11 +24,11 @@ ZELK_Engine* ZELK_DLutTetrahedron::engine(ZELK_Engine* input, std::uint16_t tabl
     ZELK_DstBuffer* dst = manager()->create_buffer();
     ZELK_Engine* engine = nullptr;
     if (header->bits_per_sample == 8)
-        engine = make<ZELK_DLutTetrahedronEngine<unsigned char, unsigned int>>(
+        engine = create_initiated<ZELK_DLutTetrahedronEngine<unsigned char, unsigned int>>(
             manager(), header, src, dst, table_bits, outputs, grid_points, first_slowest, table,
             color_type);
     else if (header->bits_per_sample == 16)
-        engine = make<ZELK_DLutTetrahedronEngine<unsigned short, double>>(
+        engine = create_initiated<ZELK_DLutTetrahedronEngine<unsigned short, double>>(
             manager(), header, src, dst, table_bits, outputs, grid_points, first_slowest, table,
             color_type);
     else

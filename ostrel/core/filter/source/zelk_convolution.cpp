@@ -27,10 +27,8 @@ template <class K, class T>
 ZELK_Engine* build(ZELK_Manager* manager, const ZELK_Header* header, ZELK_SrcBuffer* src,
                    ZELK_DstBuffer* dst, const ZELK_Kernel<K>* kernel, bool absolute)
 {
-    auto* engine = create<ZELK_Convolution8xNbitsEngine<K, T>>(manager);
-    if (engine != nullptr && !ZELK_EngineCreator::initiate_or_destroy(
-                                 engine, engine->initiate(header, src, dst, kernel, absolute)))
-        engine = nullptr;
+    auto* engine = create_initiated<ZELK_Convolution8xNbitsEngine<K, T>>(manager, header, src, dst,
+                                                                         kernel, absolute);
     return ZELK_EngineCreator::regist_engine(engine, src, dst);
 }
 

@@ -14,9 +14,7 @@ ZELK_Engine* ZELK_ReadByteArray::engine(const ZELK_Header* header, const void* d
         create_initiated<ZELK_ByteArrayDstBuffer>(manager(), header, data, size, counter);
     if (buffer == nullptr)
         return nullptr;
-    auto* engine = create<ZELK_ReadByteArrayEngine>(manager());
-    if (engine != nullptr && !initiate_or_destroy(engine, engine->initiate(header, buffer)))
-        engine = nullptr;
+    auto* engine = create_initiated<ZELK_ReadByteArrayEngine>(manager(), header, buffer);
     return regist_engine(engine, nullptr, buffer);
 }
 

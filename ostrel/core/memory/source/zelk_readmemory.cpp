@@ -14,11 +14,9 @@ ZELK_Engine* ZELK_ReadMemory::engine(const ZELK_Header* header, const void* data
     if (callback == default_memory_callback)
         return ZELK_ReadByteArray(manager()).engine(header, data, size, counter);
     ZELK_DstBuffer* dst = manager()->create_buffer();
-    auto* engine = dst != nullptr ? create<ZELK_ReadMemoryEngine>(manager()) : nullptr;
-    if (engine != nullptr &&
-        !initiate_or_destroy(engine,
-                             engine->initiate(header, dst, data, size, counter, callback, user)))
-        engine = nullptr;
+    auto* engine = dst != nullptr ? create_initiated<ZELK_ReadMemoryEngine>(
+                                        manager(), header, dst, data, size, counter, callback, user)
+                                  : nullptr;
     return regist_engine(engine, nullptr, dst);
 }
 

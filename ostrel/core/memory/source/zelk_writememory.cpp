@@ -20,11 +20,9 @@ ZELK_Engine* ZELK_WriteMemory::engine(ZELK_Engine* input, void* data, std::uint3
     if (callback == default_memory_callback && ZELK_EncodeType::is_raw(header->encode_type()))
         return ZELK_WriteRawByteArray(manager()).engine(input, data, size, counter);
     ZELK_SrcBuffer* src = input->src_buffer();
-    auto* engine = src != nullptr ? create<ZELK_WriteMemoryEngine>(manager()) : nullptr;
-    if (engine != nullptr &&
-        !initiate_or_destroy(engine,
-                             engine->initiate(header, src, data, size, counter, callback, user)))
-        engine = nullptr;
+    auto* engine = src != nullptr ? create_initiated<ZELK_WriteMemoryEngine>(
+                                        manager(), header, src, data, size, counter, callback, user)
+                                  : nullptr;
     return regist_engine(engine, src, nullptr);
 }
 

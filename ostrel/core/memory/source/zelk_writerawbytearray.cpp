@@ -16,10 +16,9 @@ ZELK_Engine* ZELK_WriteRawByteArray::engine(ZELK_Engine* input, void* data, std:
     if (header == nullptr)
         return nullptr;
     ZELK_SrcBuffer* src = input->src_buffer();
-    auto* engine = src != nullptr ? create<ZELK_WriteRawByteArrayEngine>(manager()) : nullptr;
-    if (engine != nullptr &&
-        !initiate_or_destroy(engine, engine->initiate(header, src, data, size, counter)))
-        engine = nullptr;
+    auto* engine = src != nullptr ? create_initiated<ZELK_WriteRawByteArrayEngine>(
+                                        manager(), header, src, data, size, counter)
+                                  : nullptr;
     return regist_engine(engine, src, nullptr);
 }
 

@@ -54,12 +54,7 @@ private:
                                   ZELK_SrcBuffer* src, ZELK_DstBuffer* dst, std::uint32_t size,
                                   double a)
     {
-        auto* engine = create<Engine<T, W>>(manager);
-        if (engine == nullptr ||
-            !ZELK_EngineCreator::initiate_or_destroy(
-                engine, engine->initiate(header, src, dst, size, a, std::uint16_t{0})))
-            return nullptr;
-        return engine;
+        return create_initiated<Engine<T, W>>(manager, header, src, dst, size, a, std::uint16_t{0});
     }
 
     template <class T>

@@ -40,11 +40,8 @@ ZELK_Engine* ZELK_CalculateDeskewInfo::engine(ZELK_Engine* input, const std::int
                          option != nullptr) == nullptr)
         return nullptr;
     ZELK_SrcBuffer* src = input->src_buffer();
-    auto* engine = create<ZELK_CalculateDeskewInfoEngine>(manager());
-    if (engine != nullptr &&
-        !initiate_or_destroy(engine,
-                             engine->initiate(input->header(), src, region, result, rank, option)))
-        engine = nullptr;
+    auto* engine = create_initiated<ZELK_CalculateDeskewInfoEngine>(manager(), input->header(), src,
+                                                                    region, result, rank, option);
     return regist_engine(engine, src, nullptr);
 }
 

@@ -16,10 +16,8 @@ ZELK_ExtractBackgroundByEdgeArea::engine(ZELK_Engine* input, unsigned int* level
             level != nullptr && option != nullptr) == nullptr)
         return nullptr;
     ZELK_SrcBuffer* src = input->src_buffer();
-    auto* engine = create<ZELK_ExtractBackgroundByEdgeAreaEngine>(manager());
-    if (engine != nullptr &&
-        !initiate_or_destroy(engine, engine->initiate(input->header(), src, level, option)))
-        engine = nullptr;
+    auto* engine = create_initiated<ZELK_ExtractBackgroundByEdgeAreaEngine>(
+        manager(), input->header(), src, level, option);
     return regist_engine(engine, src, nullptr);
 }
 

@@ -9,9 +9,7 @@ namespace zelk {
 ZELK_Engine* ZELK_Nop::engine(const ZELK_Header* header, ZELK_SrcBuffer* src)
 {
     ZELK_DstBuffer* dst = manager()->create_buffer();
-    auto* nop = create<ZELK_NopEngine>(manager());
-    if (nop != nullptr && !initiate_or_destroy(nop, nop->initiate(header, src, dst)))
-        nop = nullptr;
+    auto* nop = create_initiated<ZELK_NopEngine>(manager(), header, src, dst);
     return regist_engine(nop, src, dst);
 }
 

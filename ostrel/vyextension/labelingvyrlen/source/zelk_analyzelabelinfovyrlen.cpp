@@ -15,10 +15,8 @@ ZELK_Engine* ZELK_AnalyzeLabelInfoVYRLEN::engine(ZELK_Engine* input,
                       52}) == nullptr)
         return nullptr;
     ZELK_SrcBuffer* src = input->src_buffer();
-    auto* engine = create<ZELK_AnalyzeLabelInfoVYRLENEngine>(manager());
-    if (engine != nullptr &&
-        !initiate_or_destroy(engine, engine->initiate(input->header(), src, infos)))
-        engine = nullptr;
+    auto* engine =
+        create_initiated<ZELK_AnalyzeLabelInfoVYRLENEngine>(manager(), input->header(), src, infos);
     return regist_engine(engine, src, nullptr);
 }
 
