@@ -5,7 +5,7 @@
 #include "zelk_manager.h"
 #include "zelk_mergechannel1bit.h"
 #include "zelk_mergechannel8xnbits.h"
-#include "zelk_report.h"
+#include "zelk_openingchecks.h"
 
 namespace zelk {
 
@@ -13,12 +13,10 @@ ZELK_Engine* ZELK_MergeChannel::engine(const ZELK_Vector<ZELK_Engine*>& inputs,
                                        const ZELK_ColorType* color_type)
 {
     const ZELK_Header* first =
-        inputs.size() != 0 && inputs[0] != nullptr ? inputs[0]->header() : nullptr;
-    if (first == nullptr) {
-        report(manager(), ZELK_Status::ERROR_ARGUMENT,
-               {"ZELK_MergeChannel::engine()", "zelk_mergechannel", 50});
+        input_header(manager(), inputs.size() != 0 ? inputs[0] : nullptr,
+                     {"ZELK_MergeChannel::engine()", "zelk_mergechannel", 50});
+    if (first == nullptr)
         return nullptr;
-    }
     if (inputs.size() == 1)
         return inputs[0];
     if (first->bits_per_sample == 1)
