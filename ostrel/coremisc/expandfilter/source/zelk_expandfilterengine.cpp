@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "zelk_windowhits.h"
+
 namespace zelk {
 
 namespace {
@@ -34,6 +36,8 @@ void expand_row(const unsigned char* const* rows, const ZELK_KernelAttr& window,
                 std::uint32_t width, unsigned char target, unsigned char fill, unsigned char* out)
 {
     const unsigned char* centre = rows[window.anchor_y] + window.anchor_x;
+    if (fill_by_window_hits<window_hits::Match::equal>(rows, window, width, target, fill, out))
+        return;
     // Below this position the pixels a found target decides (at most window width of them)
     // all lie inside the line.
     const std::int64_t limit =

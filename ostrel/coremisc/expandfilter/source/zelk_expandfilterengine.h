@@ -6,7 +6,9 @@
 // y - anchor y .. y - anchor y + height - 1. Output (x, y) is the fill value when any pixel of
 // that window equals the target, else the input pixel.
 //
-// A row scans each window from its rightmost column leftwards (each column from the bottom line
+// Windows of up to 64 columns take the vector window test (zelk_windowhits.h: each ring
+// column's answer once, then the OR of width neighbouring answers, sixteen pixels per step).
+// Wider ones scan each window from its rightmost column leftwards (each column from the bottom line
 // up): a target in window column i lies in the windows of the next i + 1 pixels, so they are all
 // decided at once. The shortcut runs only while every pixel it can decide lies inside the line
 // (positions below width + anchor x - 2 x window width + 1, worked out signed, so that a window

@@ -1,5 +1,7 @@
 #include "zelk_shrinkfilterengine.h"
 
+#include "zelk_windowhits.h"
+
 namespace zelk {
 
 namespace {
@@ -24,6 +26,8 @@ void shrink_row(const unsigned char* const* rows, const ZELK_KernelAttr& window,
                 std::uint32_t count, unsigned char target, unsigned char fill, unsigned char* out)
 {
     const unsigned char* centre = rows[window.anchor_y] + window.anchor_x;
+    if (fill_by_window_hits<window_hits::Match::other>(rows, window, count, target, fill, out))
+        return;
     for (std::uint32_t x = 0; x < count; ++x) {
         const unsigned char v = centre[x];
         out[x] = v == target && window_has_other(rows, window, x, target) ? fill : v;

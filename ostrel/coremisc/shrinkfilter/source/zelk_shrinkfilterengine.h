@@ -5,8 +5,10 @@
 //
 // The window of pixel (x, y) is columns x - anchor x .. x - anchor x + width - 1 of lines
 // y - anchor y .. y - anchor y + height - 1. Output (x, y) is the fill value when the input pixel
-// equals the target and any pixel of the window differs from it, else the input pixel. Cost: a
-// window test per target pixel, stopped at the first other value; other pixels are copied.
+// equals the target and any pixel of the window differs from it, else the input pixel. Windows
+// of up to 64 columns take the vector window test (zelk_windowhits.h: about (width + height) / 16
+// vector steps per pixel); wider ones a window test per target pixel, stopped at the first other
+// value, other pixels copied. Both give the same bytes.
 #pragma once
 
 #include <cstdint>
