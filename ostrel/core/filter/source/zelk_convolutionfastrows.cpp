@@ -158,25 +158,75 @@ __attribute__((target("avx2"))) void widen_samples(const T* in, std::uint32_t co
         to[s] = static_cast<double>(in[s]);
 }
 
-// Sixteen samples per step as row_avx2, from the chunk's doubles; reads exactly the samples
-// row_avx2 reads.
+// The taps of a chunked kernel that are not zero, in the kernel's order. A zero coefficient
+// (of either sign) times an unsigned sample is a zero that leaves every sum of the row as it is
+// (the sums start at +0.0, and no product of a sample of at least 1 rounds to zero), so a kernel
+// with zeros (a gain in the centre of a 3 x 3 box) runs only its other taps, and reads only the
+// kernel rows that have them.
+struct ChunkTaps {
+    std::uint32_t count = 0;
+    std::uint32_t row[CHUNK_TAPS * CHUNK_TAPS];
+    std::uint32_t offset[CHUNK_TAPS * CHUNK_TAPS];  // the column's first sample in its row
+    double coefficient[CHUNK_TAPS * CHUNK_TAPS];
+    bool row_used[CHUNK_TAPS] = {};
+};
+
+ChunkTaps chunk_taps(const double* kernel, const RowShape& shape)
+{
+    ChunkTaps taps;
+    for (std::uint32_t r = 0; r < shape.kernel_height; ++r)
+        for (std::uint32_t k = 0; k < shape.kernel_width; ++k) {
+            const double c = kernel[std::size_t{r} * shape.kernel_width + k];
+            if (c == 0.0)
+                continue;
+            taps.row[taps.count] = r;
+            taps.offset[taps.count] = k * shape.channels;
+            taps.coefficient[taps.count] = c;
+            taps.row_used[r] = true;
+            ++taps.count;
+        }
+    return taps;
+}
+
+// sixteen_sums over the taps that are not zero, from the chunk's doubles.
+__attribute__((target("avx2"))) inline Sums16
+sixteen_tap_sums(const double (*window)[CHUNK_SPAN], std::uint32_t j, const ChunkTaps& taps)
+{
+    Sums16 sums{
+        {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()}};
+    for (std::uint32_t t = 0; t < taps.count; ++t) {
+        const double* p = window[taps.row[t]] + j + taps.offset[t];
+        const __m256d ck = _mm256_set1_pd(taps.coefficient[t]);
+        for (unsigned v = 0; v < 4; ++v)
+            sums.s[v] = _mm256_add_pd(sums.s[v], _mm256_mul_pd(_mm256_loadu_pd(p + 4 * v), ck));
+    }
+    return sums;
+}
+
+// Sixteen samples per step as row_avx2, from the chunk's doubles; reads only samples row_avx2
+// reads. A kernel without zeros walks its rows and columns directly (the faster loop).
 template <class T>
 __attribute__((target("avx2"))) std::uint32_t row_avx2_chunked(const unsigned char* const* rows,
                                                                const double* kernel,
                                                                const RowShape& shape, T* out)
 {
     const std::uint32_t kw = shape.kernel_width, channels = shape.channels;
+    const ChunkTaps taps = chunk_taps(kernel, shape);
+    const bool dense = taps.count == kw * shape.kernel_height;
     alignas(32) double window[CHUNK_TAPS][CHUNK_SPAN];
     const std::uint32_t whole = shape.samples / 16 * 16;
     std::uint32_t i = 0;
     while (i < whole) {
         const std::uint32_t n = whole - i < CHUNK ? whole - i : CHUNK;
         for (std::uint32_t r = 0; r < shape.kernel_height; ++r)
-            widen_samples(reinterpret_cast<const T*>(rows[r]) + i, n + (kw - 1) * channels,
-                          window[r]);
+            if (taps.row_used[r])
+                widen_samples(reinterpret_cast<const T*>(rows[r]) + i, n + (kw - 1) * channels,
+                              window[r]);
         for (std::uint32_t j = 0; j < n; j += 16)
-            store16(sixteen_sums([&](std::uint32_t r) { return window[r] + j; }, kernel, shape),
-                    shape.absolute, out + i + j);
+            store16(
+                dense ? sixteen_sums([&](std::uint32_t r) { return window[r] + j; }, kernel, shape)
+                      : sixteen_tap_sums(window, j, taps),
+                shape.absolute, out + i + j);
         i += n;
     }
     return i;

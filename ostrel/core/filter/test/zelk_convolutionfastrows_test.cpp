@@ -86,6 +86,9 @@ std::vector<double> kernel_of(const RowShape& shape, int kind, std::mt19937& ran
         case 5:  // a gain in the centre, zeros of both signs around it
             k[i] = i == n / 2 ? 1.37 : i % 2 == 0 ? 0.0 : -0.0;
             break;
+        case 6:  // zeros among random coefficients
+            k[i] = i % 3 == 1 ? 0.0 : any(random);
+            break;
         default:
             k[i] = i == 0 ? std::nan("") : any(random);
             break;
@@ -126,7 +129,7 @@ template <class T> void compare_rows(const char* type)
             for (std::uint32_t width : widths) {
                 const RowShape shape{kernel[0], kernel[1], width * channels, channels,
                                      width % 3 == 0};
-                const int kind = static_cast<int>((width + channels) % 7);
+                const int kind = static_cast<int>((width + channels) % 8);
                 const Content content = static_cast<Content>((width / 3 + channels) % 4);
                 const Window<T> window(shape, content, random);
                 const std::vector<double> k = kernel_of(shape, kind, random);
