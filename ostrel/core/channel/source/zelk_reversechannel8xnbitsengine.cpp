@@ -6,6 +6,7 @@
 #include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_reversechannelrow.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -18,14 +19,13 @@ bool ZELK_ReverseChannel8xNbitsEngine::initiate(const ZELK_Header* header, ZELK_
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     // Samples move whole, so the data type does not matter; the width does.
-    switch (ZELK_EncodeType::is_raw(header->encode_type()) ? header->bits_per_sample : 0) {
-    case 8:
-        row_ = reverse_channel_row<unsigned char>;
-        break;
-    case 16:
-        row_ = reverse_channel_row<unsigned short>;
-        break;
-    default:
+    const ZELK_SampleCode sample = ZELK_EncodeType::is_raw(header->encode_type())
+                                       ? unsigned_sample_code(header->bits_per_sample)
+                                       : ZELK_SampleCode::none;
+    row_ = visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+        sample, [](auto tag) -> Row { return reverse_channel_row<typename decltype(tag)::type>; },
+        []() -> Row { return nullptr; });
+    if (row_ == nullptr) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
                {"ZELK_ReverseChannel8xNbitsEngine::initiate()", "zelk_reversechannel8xnbitsengine",
                 121});

@@ -6,6 +6,7 @@
 #include "zelk_manager.h"
 #include "zelk_memory.h"
 #include "zelk_openingchecks.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -51,14 +52,16 @@ ZELK_Engine* ZELK_ColorSpaceConverterPtoP::engine(ZELK_Engine* input, const ZELK
         return input;
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager()->create_buffer();
-    ZELK_Engine* engine = nullptr;
-    if (header->bits_per_sample == 8)
-        engine = build<unsigned char>(manager(), header, src, dst, target);
-    else if (header->bits_per_sample == 16)
-        engine = build<unsigned short>(manager(), header, src, dst, target);
-    else
-        report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
-               {"ZELK_ColorSpaceConverterPtoP::engine()", "zelk_colorspaceconverterptop", 97});
+    ZELK_Engine* engine = visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+        unsigned_sample_code(header->bits_per_sample),
+        [&](auto sample) {
+            return build<typename decltype(sample)::type>(manager(), header, src, dst, target);
+        },
+        [&]() -> ZELK_Engine* {
+            report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
+                   {"ZELK_ColorSpaceConverterPtoP::engine()", "zelk_colorspaceconverterptop", 97});
+            return nullptr;
+        });
     return regist_engine(engine, src, dst);
 }
 

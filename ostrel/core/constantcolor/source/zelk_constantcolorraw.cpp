@@ -1,5 +1,7 @@
 #include "zelk_constantcolorraw.h"
 
+#include <limits>
+
 #include "zelk_constantcolorraw1engine_templ.h"
 #include "zelk_constantcolorraw8xnbitsengine_templ.h"
 #include "zelk_engine.h"
@@ -7,6 +9,7 @@
 #include "zelk_manager.h"
 #include "zelk_memory.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -30,13 +33,14 @@ ZELK_Engine* generate(ZELK_Manager* manager, const ZELK_Header* header,
     return ZELK_EngineCreator::regist_engine(engine, nullptr, dst);
 }
 
-// Every value within [low, high] copied as Narrow into a vector on the stack, then the 8xN
-// engine of Narrow; a value outside reports at site.
+// Every value within the range of Narrow copied as Narrow into a vector on the stack, then the
+// 8xN engine of Narrow; a value outside reports at site.
 template <class Narrow, class Wide>
 ZELK_Engine* generate_narrowed(ZELK_Manager* manager, const ZELK_Header* header,
-                               const ZELK_Vector<Wide>& values, Wide low, Wide high,
-                               const ZELK_ReportSite& site)
+                               const ZELK_Vector<Wide>& values, const ZELK_ReportSite& site)
 {
+    constexpr Wide low = std::numeric_limits<Narrow>::min();
+    constexpr Wide high = std::numeric_limits<Narrow>::max();
     ZELK_Vector<Narrow> narrow(manager);
     for (const Wide value : values) {
         if (value < low || value > high) {
@@ -81,14 +85,15 @@ ZELK_Engine* ZELK_ConstantColorRaw::engine(const ZELK_Header* header,
     if (!present(manager(), header, values))
         return nullptr;
     const ZELK_ReportSite range{METHOD, FILE_NAME, 122};
-    switch (header->bits_per_sample) {
-    case 8:
-        return generate_narrowed<char>(manager(), header, *values, -128, 127, range);
-    case 16:
-        return generate_narrowed<short>(manager(), header, *values, -32768, 32767, range);
-    default:
-        return generate<ZELK_ConstantColorRaw8xNBitsEngine<int>>(manager(), header, values);
-    }
+    return visit_sample_type<ZELK_SampleTypeList<char, short>>(
+        sample_code_of(ZELK_DataType::s_integer, header->bits_per_sample),
+        [&](auto sample) {
+            using Narrow = typename decltype(sample)::type;
+            return generate_narrowed<Narrow>(manager(), header, *values, range);
+        },
+        [&] {
+            return generate<ZELK_ConstantColorRaw8xNBitsEngine<int>>(manager(), header, values);
+        });
 }
 
 ZELK_Engine* ZELK_ConstantColorRaw::engine(const ZELK_Header* header,
@@ -97,17 +102,18 @@ ZELK_Engine* ZELK_ConstantColorRaw::engine(const ZELK_Header* header,
     if (!present(manager(), header, values))
         return nullptr;
     const ZELK_ReportSite range{METHOD, FILE_NAME, 180};
-    switch (header->bits_per_sample) {
-    case 1:
+    if (header->bits_per_sample == 1)
         return generate<ZELK_ConstantColorRaw1Engine<unsigned int>>(manager(), header, values);
-    case 8:
-        return generate_narrowed<unsigned char>(manager(), header, *values, 0u, 255u, range);
-    case 16:
-        return generate_narrowed<unsigned short>(manager(), header, *values, 0u, 65535u, range);
-    default:
-        return generate<ZELK_ConstantColorRaw8xNBitsEngine<unsigned int>>(manager(), header,
-                                                                          values);
-    }
+    return visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+        unsigned_sample_code(header->bits_per_sample),
+        [&](auto sample) {
+            using Narrow = typename decltype(sample)::type;
+            return generate_narrowed<Narrow>(manager(), header, *values, range);
+        },
+        [&] {
+            return generate<ZELK_ConstantColorRaw8xNBitsEngine<unsigned int>>(manager(), header,
+                                                                              values);
+        });
 }
 
 }  // namespace zelk

@@ -78,7 +78,7 @@ ZELK_Engine* ZELK_ConvertDataType::table_route(ZELK_Engine* input, const ZELK_He
     // Entry i converts x = start + i; signed tables are indexed by x + 2^(b-1).
     const double start =
         source.data_type() == ZELK_DataType::u_integer ? 0.0 : -static_cast<double>(entries / 2);
-    visit_type<ZELK_SampleTypes>(sample_type_index(type, bits), [&](auto t) {
+    visit_sample_by_width(type, bits, [&](auto t) {
         using Dst = typename decltype(t)::type;
         for (std::uint32_t i = 0; i < entries; ++i)
             put_sample<Dst>(scratch, i, store_sample<Dst>((start + i) * scale + offset));

@@ -15,7 +15,7 @@ template <class Src>
 ZELK_Engine* build_from(ZELK_Manager* manager, ZELK_Engine* input, const ZELK_DataType* type,
                         std::uint16_t bits, double scale, double offset)
 {
-    return visit_type<ZELK_SampleTypes>(sample_type_index(type, bits), [&](auto d) {
+    return visit_sample_by_width(type, bits, [&](auto d) {
         using Engine = ZELK_ConvertDataType8xNbitsEngine<Src, typename decltype(d)::type>;
         return build_engine<Engine>(manager, input, type, bits, scale, offset);
     });
@@ -31,8 +31,7 @@ ZELK_Engine* ZELK_ConvertDataType8xNbits::engine(ZELK_Engine* input, const ZELK_
                      {"ZELK_ConvertDataType8xNbits::engine()", "zelk_convertdatatype8xnbits", 58});
     if (header == nullptr)
         return nullptr;
-    const std::size_t src = sample_type_index(header->data_type(), header->bits_per_sample);
-    return visit_type<ZELK_SampleTypes>(src, [&](auto s) {
+    return visit_sample_by_width(header->data_type(), header->bits_per_sample, [&](auto s) {
         return build_from<typename decltype(s)::type>(manager(), input, type, bits, scale, offset);
     });
 }

@@ -15,7 +15,7 @@ ZELK_Engine* ZELK_ConvertDataTypeFrom1bit::engine(ZELK_Engine* input, const ZELK
                      {"ZELK_ConvertDataTypeFrom1bit::engine()", "zelk_convertdatatypefrom1bit",
                       58}) == nullptr)
         return nullptr;
-    return visit_type<ZELK_SampleTypes>(sample_type_index(type, bits), [&](auto t) {
+    return visit_sample_by_width(type, bits, [&](auto t) {
         using Engine = ZELK_ConvertDataTypeFrom1bitEngine<typename decltype(t)::type>;
         return build_engine<Engine>(manager(), input, type, bits, scale, offset);
     });

@@ -61,24 +61,14 @@ inline constexpr bool has_convert_vector_row =
     is_narrow_integer_sample<Src>&& is_narrow_integer_sample<Dst>;
 
 // The leading samples of the row, as many as whole steps cover (the others are left
-// untouched); the number written. src and dst are the sample types' positions in
-// ZELK_SampleTypes; 0 for pairs without vector rows and where the build or the processor has
-// no such row.
-std::uint32_t convert_row_sse2(std::size_t src, std::size_t dst, const unsigned char* in,
+// untouched); the number written. src and dst are the sample types' codes; 0 for pairs without
+// vector rows and where the build or the processor has no such row.
+std::uint32_t convert_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                unsigned char* out, std::uint32_t n, double scale, double offset);
-std::uint32_t convert_row_avx2(std::size_t src, std::size_t dst, const unsigned char* in,
+std::uint32_t convert_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                unsigned char* out, std::uint32_t n, double scale, double offset);
-std::uint32_t convert_row_vector(std::size_t src, std::size_t dst, const unsigned char* in,
+std::uint32_t convert_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                  unsigned char* out, std::uint32_t n, double scale, double offset);
-
-// The position of T in ZELK_SampleTypes.
-template <class T, std::size_t I = 0> constexpr std::size_t sample_index_of()
-{
-    if constexpr (std::is_same_v<T, std::tuple_element_t<I, ZELK_SampleTypes>>)
-        return I;
-    else
-        return sample_index_of<T, I + 1>();
-}
 
 template <class Src, class Dst>
 void convert_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n, double scale,
@@ -86,8 +76,7 @@ void convert_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t
 {
     std::uint32_t done = 0;
     if constexpr (has_convert_vector_row<Src, Dst>)
-        done = convert_row_vector(sample_index_of<Src>(), sample_index_of<Dst>(), in, out, n, scale,
-                                  offset);
+        done = convert_row_vector(sample_code<Src>, sample_code<Dst>, in, out, n, scale, offset);
     convert_row<Src, Dst>(in + std::size_t{done} * sizeof(Src),
                           out + std::size_t{done} * sizeof(Dst), n - done, scale, offset, max, min);
 }

@@ -16,8 +16,7 @@ ZELK_Engine* ZELK_ConvertDataTypeTo1bit::engine(ZELK_Engine* input, const ZELK_D
                      {"ZELK_ConvertDataTypeTo1bit::engine()", "zelk_convertdatatypeto1bit", 57});
     if (header == nullptr)
         return nullptr;
-    const std::size_t src = sample_type_index(header->data_type(), header->bits_per_sample);
-    return visit_type<ZELK_SampleTypes>(src, [&](auto t) {
+    return visit_sample_by_width(header->data_type(), header->bits_per_sample, [&](auto t) {
         using Engine = ZELK_ConvertDataTypeTo1bitEngine<typename decltype(t)::type>;
         return build_engine<Engine>(manager(), input, type, scale, offset);
     });

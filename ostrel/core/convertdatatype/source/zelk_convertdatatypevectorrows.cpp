@@ -163,35 +163,43 @@ __attribute__((target("avx2"))) std::uint32_t row_avx2(const unsigned char* in, 
     return i;
 }
 
-// The row of the pair (src, dst) of ZELK_SampleTypes indices; 0 for pairs without one.
+// The row of the pair (src, dst) of sample codes; 0 for pairs without one.
 template <class Row>
-std::uint32_t by_pair(std::size_t src, std::size_t dst, double scale, double offset, Row row)
+std::uint32_t by_pair(ZELK_SampleCode src, ZELK_SampleCode dst, double scale, double offset,
+                      Row row)
 {
     const Factors k{scale, offset};
     const Form form = form_of(scale, offset);
-    return visit_type<ZELK_SampleTypes>(src, [&](auto s) {
-        return visit_type<ZELK_SampleTypes>(dst, [&](auto d) -> std::uint32_t {
-            using Src = typename decltype(s)::type;
-            using Dst = typename decltype(d)::type;
-            if constexpr (has_convert_vector_row<Src, Dst>) {
-                switch (form) {
-                case Form::add:
-                    return row.template operator()<Src, Dst, Form::add>(k);
-                case Form::multiply:
-                    return row.template operator()<Src, Dst, Form::multiply>(k);
-                default:
-                    return row.template operator()<Src, Dst, Form::multiply_add>(k);
-                }
-            } else {
-                return 0;
-            }
-        });
-    });
+    const auto none = [] { return std::uint32_t{0}; };
+    return visit_sample_type<ZELK_SampleTypes>(
+        src,
+        [&](auto s) {
+            return visit_sample_type<ZELK_SampleTypes>(
+                dst,
+                [&](auto d) -> std::uint32_t {
+                    using Src = typename decltype(s)::type;
+                    using Dst = typename decltype(d)::type;
+                    if constexpr (has_convert_vector_row<Src, Dst>) {
+                        switch (form) {
+                        case Form::add:
+                            return row.template operator()<Src, Dst, Form::add>(k);
+                        case Form::multiply:
+                            return row.template operator()<Src, Dst, Form::multiply>(k);
+                        default:
+                            return row.template operator()<Src, Dst, Form::multiply_add>(k);
+                        }
+                    } else {
+                        return 0;
+                    }
+                },
+                none);
+        },
+        none);
 }
 
 }  // namespace
 
-std::uint32_t convert_row_sse2(std::size_t src, std::size_t dst, const unsigned char* in,
+std::uint32_t convert_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                unsigned char* out, std::uint32_t n, double scale, double offset)
 {
     return by_pair(src, dst, scale, offset, [&]<class Src, class Dst, Form F>(const Factors& k) {
@@ -199,7 +207,7 @@ std::uint32_t convert_row_sse2(std::size_t src, std::size_t dst, const unsigned 
     });
 }
 
-std::uint32_t convert_row_avx2(std::size_t src, std::size_t dst, const unsigned char* in,
+std::uint32_t convert_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                unsigned char* out, std::uint32_t n, double scale, double offset)
 {
     if (!cpu_features().avx2)
@@ -209,7 +217,7 @@ std::uint32_t convert_row_avx2(std::size_t src, std::size_t dst, const unsigned 
     });
 }
 
-std::uint32_t convert_row_vector(std::size_t src, std::size_t dst, const unsigned char* in,
+std::uint32_t convert_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                  unsigned char* out, std::uint32_t n, double scale, double offset)
 {
     if (cpu_features().avx2)
@@ -219,18 +227,18 @@ std::uint32_t convert_row_vector(std::size_t src, std::size_t dst, const unsigne
 
 #else
 
-std::uint32_t convert_row_sse2(std::size_t, std::size_t, const unsigned char*, unsigned char*,
-                               std::uint32_t, double, double)
+std::uint32_t convert_row_sse2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
+                               unsigned char*, std::uint32_t, double, double)
 {
     return 0;
 }
-std::uint32_t convert_row_avx2(std::size_t, std::size_t, const unsigned char*, unsigned char*,
-                               std::uint32_t, double, double)
+std::uint32_t convert_row_avx2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
+                               unsigned char*, std::uint32_t, double, double)
 {
     return 0;
 }
-std::uint32_t convert_row_vector(std::size_t, std::size_t, const unsigned char*, unsigned char*,
-                                 std::uint32_t, double, double)
+std::uint32_t convert_row_vector(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
+                                 unsigned char*, std::uint32_t, double, double)
 {
     return 0;
 }

@@ -1,13 +1,13 @@
 // The sample types of multi-bit images, the one rule that picks a type from a (data type, bits)
 // pair, and how samples are read, stored and written.
 //
-// Sample type of a pair (every conversion front end picks its engine template by it):
+// Sample type of a pair (sample_code_by_width; every conversion front end picks its engine
+// template by it through visit_sample_by_width):
 //   8 bits:  u_integer unsigned char,  any other type char
 //   16 bits: u_integer unsigned short, any other type short
 //   32 bits: u_integer unsigned int, s_integer int, any other type float
 //   any other count of bits: double
-// ZELK_SampleTypes lists the eight in the order of sample_type_index; the dispatch and the tests
-// walk the same list.
+// ZELK_SampleTypes lists the eight; the dispatch and the tests walk the same list.
 //
 // Store rule of a destination type T (store_sample): v below the smallest value of T gives the
 // smallest, above the largest the largest (infinities included); integer T then rounds, unsigned
@@ -21,52 +21,15 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <tuple>
 #include <type_traits>
-#include <utility>
 
 #include "zelk_datatype.h"
 #include "zelk_numeric.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
-using ZELK_SampleTypes =
-    std::tuple<unsigned char, char, unsigned short, short, unsigned int, int, float, double>;
-
-template <class T> struct ZELK_TypeTag {
-    using type = T;
-};
-
-// The position in ZELK_SampleTypes of the sample type of (type, bits); a null type counts as
-// "any other type".
-inline std::size_t sample_type_index(const ZELK_DataType* type, std::uint16_t bits)
-{
-    const bool u = type == ZELK_DataType::u_integer;
-    switch (bits) {
-    case 8:
-        return u ? 0 : 1;
-    case 16:
-        return u ? 2 : 3;
-    case 32:
-        return u ? 4 : type == ZELK_DataType::s_integer ? 5 : 6;
-    default:
-        return 7;
-    }
-}
-
-// f(ZELK_TypeTag<T>{}) for T the index-th type of Types (the last one for any greater index).
-template <class Types, std::size_t I = 0, class F>
-decltype(auto) visit_type(std::size_t index, F&& f)
-{
-    using T = std::tuple_element_t<I, Types>;
-    if constexpr (I + 1 == std::tuple_size_v<Types>) {
-        return f(ZELK_TypeTag<T>{});
-    } else {
-        if (index == I)
-            return f(ZELK_TypeTag<T>{});
-        return visit_type<Types, I + 1>(index, std::forward<F>(f));
-    }
-}
+using ZELK_SampleTypes = ZELK_AllSampleTypes;
 
 // The smallest and the largest value of T as the store rule bounds it.
 template <class T> constexpr T sample_max()

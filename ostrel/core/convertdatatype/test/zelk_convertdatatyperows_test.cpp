@@ -11,7 +11,6 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "zelk_convertdatatyperows.h"
@@ -20,7 +19,7 @@
 
 namespace {
 
-using Narrow = std::tuple<unsigned char, char, unsigned short, short>;
+using Narrow = zelk::ZELK_SampleTypeList<unsigned char, char, unsigned short, short>;
 
 struct Factors {
     double scale;
@@ -55,8 +54,9 @@ std::vector<unsigned char> input_row(std::uint32_t n, int content, std::size_t o
     return bytes;
 }
 
-using VectorRow = std::uint32_t (*)(std::size_t, std::size_t, const unsigned char*, unsigned char*,
-                                    std::uint32_t, double, double);
+using VectorRow = std::uint32_t (*)(zelk::ZELK_SampleCode, zelk::ZELK_SampleCode,
+                                    const unsigned char*, unsigned char*, std::uint32_t, double,
+                                    double);
 
 template <class Src, class Dst> void compare_pair()
 {
@@ -89,9 +89,8 @@ template <class Src, class Dst> void compare_pair()
                 if (p == 1 && !zelk::cpu_features().avx2)
                     continue;
                 std::vector<unsigned char> got(bytes + 16, 0x5A);
-                const std::uint32_t done =
-                    paths[p](zelk::sample_index_of<Src>(), zelk::sample_index_of<Dst>(), in,
-                             got.data(), n, f.scale, f.offset);
+                const std::uint32_t done = paths[p](zelk::sample_code<Src>, zelk::sample_code<Dst>,
+                                                    in, got.data(), n, f.scale, f.offset);
                 EXPECT_EQ(done, n / 8 * 8) << where;
                 for (std::size_t i = std::size_t{done} * sizeof(Dst); i < got.size(); ++i)
                     ASSERT_EQ(got[i], 0x5A) << "written past what it reports, " << where;
@@ -114,11 +113,11 @@ TEST(ConvertDataTypeRows, OtherPairsHaveNoVectorRow)
 {
     const unsigned char in[64] = {};
     unsigned char out[128] = {};
-    EXPECT_EQ(zelk::convert_row_sse2(zelk::sample_index_of<float>(),
-                                     zelk::sample_index_of<unsigned char>(), in, out, 16, 2, 0),
+    EXPECT_EQ(zelk::convert_row_sse2(zelk::sample_code<float>, zelk::sample_code<unsigned char>, in,
+                                     out, 16, 2, 0),
               0u);
-    EXPECT_EQ(zelk::convert_row_vector(zelk::sample_index_of<unsigned char>(),
-                                       zelk::sample_index_of<int>(), in, out, 16, 2, 0),
+    EXPECT_EQ(zelk::convert_row_vector(zelk::sample_code<unsigned char>, zelk::sample_code<int>, in,
+                                       out, 16, 2, 0),
               0u);
 }
 

@@ -20,7 +20,6 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "zelk_header.h"
 #include "zelk_samplenoise.h"
 #include "zelk_sampletype.h"
+#include "zelk_sampletypevisit.h"
 #include "zelk_status.h"
 #include "zelk_testengines.h"
 #include "zelk_testimage.h"
@@ -71,9 +71,13 @@ template <class T> constexpr std::uint16_t bits_of()
     return static_cast<std::uint16_t>(8 * sizeof(T));
 }
 
+template <class... T, class F> void for_each_type(zelk::ZELK_SampleTypeList<T...>, F&& f)
+{
+    (f(zelk::ZELK_SampleTag<T>{}), ...);
+}
 template <class Types, class F> void for_each_type(F&& f)
 {
-    std::apply([&](auto... x) { (f(zelk::ZELK_TypeTag<decltype(x)>{}), ...); }, Types{});
+    for_each_type(Types{}, f);
 }
 
 template <class T> std::vector<unsigned char> bytes_of(const std::vector<T>& samples)

@@ -1,10 +1,13 @@
 #include "zelk_convertgrayto1bitengine.h"
 
+#include <limits>
+
 #include "zelk_dstbuffer.h"
 #include "zelk_graythresholdfastrows.h"
 #include "zelk_header.h"
 #include "zelk_openingchecks.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -18,24 +21,19 @@ bool ZELK_ConvertGrayTo1bitEngine::initiate(const ZELK_Header* header, ZELK_SrcB
         return false;
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
+    // 8- and 16-bit rows have vector forms.
     std::uint32_t largest = 0;
-    switch (header->bits_per_sample) {
-    case 8:
-        row_ = gray_threshold_row_fast<unsigned char>;
-        largest = 0xFFu;
-        break;
-    case 16:
-        row_ = gray_threshold_row_fast<unsigned short>;
-        largest = 0xFFFFu;
-        break;
-    case 32:
-        row_ = gray_threshold_row<unsigned int>;
-        largest = 0xFFFFFFFFu;
-        break;
-    default:
-        row_ = nullptr;
-        break;
-    }
+    row_ = visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short, unsigned int>>(
+        unsigned_sample_code(header->bits_per_sample),
+        [&](auto sample) -> Row {
+            using T = typename decltype(sample)::type;
+            largest = std::numeric_limits<T>::max();
+            if constexpr (sizeof(T) < 4)
+                return gray_threshold_row_fast<T>;
+            else
+                return gray_threshold_row<T>;
+        },
+        []() -> Row { return nullptr; });
     if (row_ == nullptr || header->channels != 1 || !header->palette.is_empty() ||
         header->data_type() != ZELK_DataType::u_integer) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, 59});

@@ -14,6 +14,7 @@
 #include "zelk_memory.h"
 #include "zelk_openingchecks.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -40,19 +41,17 @@ ZELK_Engine* error_diffusion_engine(ZELK_Manager* manager, ZELK_Engine* input,
     }
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager->create_buffer();
-    ZELK_ErrorDiffusionEngine* engine = nullptr;
-    switch (header->bits_per_sample) {
-    case 8:
-        engine = create<Engine<unsigned char>>(manager);
-        break;
-    case 16:
-        engine = create<Engine<unsigned short>>(manager);
-        break;
-    default:
-        report(manager, ZELK_Status::ERROR_UNSUPPORTED,
-               {sites.method, sites.file, sites.bits_line});
-        break;
-    }
+    ZELK_ErrorDiffusionEngine* engine =
+        visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+            unsigned_sample_code(header->bits_per_sample),
+            [&](auto sample) -> ZELK_ErrorDiffusionEngine* {
+                return create<Engine<typename decltype(sample)::type>>(manager);
+            },
+            [&]() -> ZELK_ErrorDiffusionEngine* {
+                report(manager, ZELK_Status::ERROR_UNSUPPORTED,
+                       {sites.method, sites.file, sites.bits_line});
+                return nullptr;
+            });
     if (engine != nullptr && !ZELK_EngineCreator::initiate_or_destroy(
                                  engine, engine->initiate(header, src, dst, weights)))
         engine = nullptr;

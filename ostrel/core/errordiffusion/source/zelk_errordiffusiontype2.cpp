@@ -4,6 +4,7 @@
 #include "zelk_errordiffusionfrontend.h"
 #include "zelk_errordiffusiontype2engine.h"
 #include "zelk_openingchecks.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -23,15 +24,16 @@ ZELK_Engine* ZELK_ErrorDiffusionType2::engine(ZELK_Engine* input)
     const ZELK_Header* header = input_header(manager(), input, {method, file, 45});
     if (header == nullptr)
         return nullptr;
-    switch (header->bits_per_sample) {
-    case 8:
-        return build_engine<ZELK_ErrorDiffusionType2Engine<unsigned char>>(manager(), input);
-    case 16:
-        return build_engine<ZELK_ErrorDiffusionType2Engine<unsigned short>>(manager(), input);
-    default:
-        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, 67});
-        return nullptr;
-    }
+    return visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+        unsigned_sample_code(header->bits_per_sample),
+        [&](auto sample) {
+            using T = typename decltype(sample)::type;
+            return build_engine<ZELK_ErrorDiffusionType2Engine<T>>(manager(), input);
+        },
+        [&]() -> ZELK_Engine* {
+            report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {method, file, 67});
+            return nullptr;
+        });
 }
 
 }  // namespace zelk

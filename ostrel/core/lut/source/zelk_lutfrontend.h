@@ -1,9 +1,11 @@
 // The shape shared by the two lookup-table front ends: refuse a null input or one without header
 // at site, pick the engine member by the input's depth (Tin: 8 bits gives the 8-bit type, any
 // other depth the 16-bit type, whose initiate refuses what is not 16 bits) and by the table
-// (Tout: its bits and data type), then build and register it. A null table gets the unsigned
-// char member, whose initiate refuses it with the other table faults.
+// (Tout: its bits and data type by sample_code_by_width), then build and register it. A null table
+// gets the unsigned char member, whose initiate refuses it with the other table faults.
 #pragma once
+
+#include <cstdint>
 
 #include "zelk_buildengine.h"
 #include "zelk_datatype.h"
@@ -12,6 +14,7 @@
 #include "zelk_lutengine.h"
 #include "zelk_memory.h"
 #include "zelk_openingchecks.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -20,25 +23,11 @@ namespace lut_detail {
 template <template <class, class> class Engine, class Tin>
 ZELK_LutEngine* create_for_table(ZELK_Manager* manager, const ZELK_LutData* table)
 {
-    const unsigned bits = table != nullptr ? table->bits_per_sample : 8;
+    const std::uint16_t bits = table != nullptr ? table->bits_per_sample : 8;
     const ZELK_DataType* type = table != nullptr ? table->data_type : ZELK_DataType::u_integer;
-    const bool u = type == ZELK_DataType::u_integer;
-    switch (bits) {
-    case 8:
-        return u ? static_cast<ZELK_LutEngine*>(create<Engine<Tin, unsigned char>>(manager))
-                 : create<Engine<Tin, char>>(manager);
-    case 16:
-        return u ? static_cast<ZELK_LutEngine*>(create<Engine<Tin, unsigned short>>(manager))
-                 : create<Engine<Tin, short>>(manager);
-    case 32:
-        if (u)
-            return create<Engine<Tin, unsigned int>>(manager);
-        if (type == ZELK_DataType::s_integer)
-            return create<Engine<Tin, int>>(manager);
-        return create<Engine<Tin, float>>(manager);
-    default:
-        return create<Engine<Tin, double>>(manager);
-    }
+    return visit_sample_by_width(type, bits, [&](auto sample) -> ZELK_LutEngine* {
+        return create<Engine<Tin, typename decltype(sample)::type>>(manager);
+    });
 }
 
 }  // namespace lut_detail

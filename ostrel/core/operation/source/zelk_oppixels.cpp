@@ -1,5 +1,6 @@
 // The parts of the operator layer that do not depend on the operator (zelk_oppixels_templ.h).
 #include <algorithm>
+#include <limits>
 
 #include "zelk_convertdatatype.h"
 #include "zelk_crop.h"
@@ -108,25 +109,22 @@ bool ZELK_OpPixels::widen_mask(ZELK_Vector<ZELK_Engine*>& inputs)
         return false;
     }
     if (operand.bits_per_sample > 1) {
-        double scale = 0.0;
-        switch (operand.bits_per_sample) {
-        case 8:
-            scale = 255.0;
-            break;
-        case 16:
-            scale = 65535.0;
-            break;
-        case 32:
-            scale = 4294967295.0;
-            break;
-        default:
+        // A set bit becomes an all-ones sample of the operand's width, a clear bit 0.
+        const double scale =
+            visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short, unsigned int>>(
+                unsigned_sample_code(operand.bits_per_sample),
+                [](auto sample) {
+                    using T = typename decltype(sample)::type;
+                    return static_cast<double>(std::numeric_limits<T>::max());
+                },
+                [] { return 0.0; });
+        if (scale == 0.0) {
             report(manager(), ZELK_Status::ERROR_UNSUPPORTED,
                    {"ZELK_OpPixelsMasked<OPBin, DataType>::create_engine()- masked operator's "
                     "does't support 64bits data.",
                     "zelk_oppixels_templ", 301});
             return false;
         }
-        // A set bit becomes an all-ones sample of the operand's width, a clear bit 0.
         mask = ZELK_ConvertDataType(manager()).engine(mask, ZELK_DataType::u_integer,
                                                       operand.bits_per_sample, scale, 0.0);
         if (mask == nullptr)

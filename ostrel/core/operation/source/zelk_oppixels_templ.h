@@ -36,6 +36,7 @@
 #include "zelk_oppixels8xnbits_templ.h"
 #include "zelk_pixeloperator.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 #include "zelk_utility.h"
 #include "zelk_vector.h"
 
@@ -82,40 +83,15 @@ public:
                                std::uint32_t y) override
     {
         const ZELK_Header& base = *inputs[0]->header();
-        const ZELK_DataType* type = base.data_type();
-        const bool u = type == ZELK_DataType::u_integer;
-        const bool s = type == ZELK_DataType::s_integer;
-        const bool f = type == ZELK_DataType::floating;
-        switch (base.bits_per_sample) {
-        case 1:
+        if (base.bits_per_sample == 1)
             return ZELK_OpPixels1UnMasked<Op>(manager()).engine(inputs, x, y);
-        case 8:
-            if (u)
-                return with<unsigned char>(inputs, x, y);
-            if (s)
-                return with<char>(inputs, x, y, 96);
-            return refuse(100);
-        case 16:
-            if (u)
-                return with<unsigned short>(inputs, x, y);
-            if (s)
-                return with<short>(inputs, x, y, 121);
-            return refuse(125);
-        case 32:
-            if (u)
-                return with<unsigned int>(inputs, x, y, 146);
-            if (s)
-                return with<int>(inputs, x, y, 162);
-            if (f)
-                return with<float>(inputs, x, y, 178);
-            return refuse(182);
-        case 64:
-            if (f)
-                return with<double>(inputs, x, y, 200);
-            return refuse(204);
-        default:
-            return refuse(207);
-        }
+        return visit_sample_type<ZELK_AllSampleTypes>(
+            sample_code_of(base),
+            [&](auto sample) {
+                using T = typename decltype(sample)::type;
+                return with<T>(inputs, x, y, unserved_line<T>());
+            },
+            [&] { return refuse(unknown_type_line(base.bits_per_sample)); });
     }
 
     // The unmasked form: the masked one with a null mask.
@@ -144,6 +120,45 @@ private:
             return ZELK_OpPixels8xNBitsUnMasked<Op, T>(manager()).engine(inputs, x, y);
         else
             return refuse(line);
+    }
+
+    // Where a sample type that does not serve the tag is refused (unsigned 8- and 16-bit
+    // samples serve every tag).
+    template <class T> static constexpr std::int32_t unserved_line()
+    {
+        switch (sample_code<T>) {
+        case ZELK_SampleCode::s8:
+            return 96;
+        case ZELK_SampleCode::s16:
+            return 121;
+        case ZELK_SampleCode::u32:
+            return 146;
+        case ZELK_SampleCode::s32:
+            return 162;
+        case ZELK_SampleCode::f32:
+            return 178;
+        case ZELK_SampleCode::f64:
+            return 200;
+        default:
+            return 0;
+        }
+    }
+
+    // Where a data type without a sample type at the image's bits is refused.
+    static std::int32_t unknown_type_line(std::uint16_t bits)
+    {
+        switch (bits) {
+        case 8:
+            return 100;
+        case 16:
+            return 125;
+        case 32:
+            return 182;
+        case 64:
+            return 204;
+        default:
+            return 207;
+        }
     }
 
     ZELK_Engine* refuse(std::int32_t line)

@@ -6,24 +6,23 @@
 // images, 64-bit destinations) are refused by the engine's initiate.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <tuple>
-#include <utility>
 
 #include "zelk_buildengine.h"
 #include "zelk_header.h"
-#include "zelk_sampletype.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
 using ZELK_ShiftSampleTypes =
-    std::tuple<unsigned char, char, unsigned short, short, unsigned int, int>;
+    ZELK_SampleTypeList<unsigned char, char, unsigned short, short, unsigned int, int>;
 
-inline std::size_t shift_sample_index(const ZELK_DataType* type, std::uint16_t bits)
+// Every pair has one of the six codes.
+inline ZELK_SampleCode shift_sample_code(const ZELK_DataType* type, std::uint16_t bits)
 {
-    const std::size_t width = bits == 8 ? 0 : bits == 16 ? 2 : 4;
-    return width + (type == ZELK_DataType::u_integer ? 0 : 1);
+    const std::uint16_t width = bits == 8 || bits == 16 ? bits : 32;
+    return sample_code_of(type == ZELK_DataType::u_integer ? type : ZELK_DataType::s_integer,
+                          width);
 }
 
 template <template <class, class> class Engine, class... Args>
@@ -31,13 +30,19 @@ ZELK_Engine* build_shift_engine(ZELK_Manager* manager, ZELK_Engine* image,
                                 const ZELK_DataType* type, std::uint16_t bits, Args... args)
 {
     const ZELK_Header* header = image->header();
-    const std::size_t src = shift_sample_index(header->data_type(), header->bits_per_sample);
-    return visit_type<ZELK_ShiftSampleTypes>(src, [&](auto s) {
-        return visit_type<ZELK_ShiftSampleTypes>(shift_sample_index(type, bits), [&](auto d) {
-            using E = Engine<typename decltype(s)::type, typename decltype(d)::type>;
-            return build_engine<E>(manager, image, type, bits, args...);
-        });
-    });
+    const auto none = []() -> ZELK_Engine* { return nullptr; };  // never taken
+    return visit_sample_type<ZELK_ShiftSampleTypes>(
+        shift_sample_code(header->data_type(), header->bits_per_sample),
+        [&](auto s) {
+            return visit_sample_type<ZELK_ShiftSampleTypes>(
+                shift_sample_code(type, bits),
+                [&](auto d) {
+                    using E = Engine<typename decltype(s)::type, typename decltype(d)::type>;
+                    return build_engine<E>(manager, image, type, bits, args...);
+                },
+                none);
+        },
+        none);
 }
 
 }  // namespace zelk

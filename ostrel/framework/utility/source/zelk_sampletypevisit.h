@@ -6,6 +6,7 @@
 //   u_integer 32 -> unsigned int    s_integer 32 -> int     floating 32 -> float
 //                                                           floating 64 -> double
 // Any other pair (1 to 4 bits, unknown data types) is ZELK_SampleCode::none.
+// sample_code_by_width is the lenient rule of families that read every data type at a width.
 //
 // A family lists the types its engines serve and dispatches once:
 //
@@ -78,6 +79,27 @@ inline ZELK_SampleCode unsigned_sample_code(std::uint16_t bits)
     return sample_code_of(ZELK_DataType::u_integer, bits);
 }
 
+// The lenient rule of the families that take any data type at a width: 8 and 16 bits give the
+// unsigned type for u_integer and the signed one for any other type (a null type included),
+// 32 bits unsigned int, int (s_integer) or float (any other type), any other count of bits
+// double. Never none.
+inline ZELK_SampleCode sample_code_by_width(const ZELK_DataType* type, std::uint16_t bits)
+{
+    const bool u = type == ZELK_DataType::u_integer;
+    switch (bits) {
+    case 8:
+        return u ? ZELK_SampleCode::u8 : ZELK_SampleCode::s8;
+    case 16:
+        return u ? ZELK_SampleCode::u16 : ZELK_SampleCode::s16;
+    case 32:
+        return u                                  ? ZELK_SampleCode::u32
+               : type == ZELK_DataType::s_integer ? ZELK_SampleCode::s32
+                                                  : ZELK_SampleCode::f32;
+    default:
+        return ZELK_SampleCode::f64;
+    }
+}
+
 namespace detail {
 
 template <class... T, class Visit, class Otherwise>
@@ -99,6 +121,15 @@ auto visit_sample_type(ZELK_SampleCode code, Visit&& visit, Otherwise&& otherwis
     -> decltype(otherwise())
 {
     return detail::visit_listed(Listed{}, code, visit, otherwise);
+}
+
+// f(ZELK_SampleTag<T>{}) for T of sample_code_by_width(type, bits). Every code of the rule is
+// listed; the fallback is the rule's own for any other width, double.
+template <class F>
+decltype(auto) visit_sample_by_width(const ZELK_DataType* type, std::uint16_t bits, F&& f)
+{
+    return visit_sample_type<ZELK_AllSampleTypes>(sample_code_by_width(type, bits), f,
+                                                  [&] { return f(ZELK_SampleTag<double>{}); });
 }
 
 }  // namespace zelk
