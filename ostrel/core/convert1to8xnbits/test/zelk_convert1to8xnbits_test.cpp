@@ -154,13 +154,14 @@ TEST(Convert1To8xNBits, PaletteAndNullInputAreRefused)
 TEST(Convert1To8xNBits, AllocationFailuresLeaveNothingBehind)
 {
     const TestImage image = bilevel(11, 3, 2, 7);
-    zelk_test::expect_clean_failures(
-        image,
-        [](auto* m, auto* input) {
-            return zelk::ZELK_Convert1To8xNBits(m).engine(input, ZELK_DataType::s_integer, 16, -5,
-                                                          300);
-        },
-        zelk_test::bytes_of(reference<short>(image, -5, 300)));
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                  image,
+                  [](auto* m, auto* input) {
+                      return zelk::ZELK_Convert1To8xNBits(m).engine(input, ZELK_DataType::s_integer,
+                                                                    16, -5, 300);
+                  },
+                  zelk_test::bytes_of(reference<short>(image, -5, 300))),
+              0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "zelk_convertdatatypefrom1bitengine_templ.h"
 #include "zelk_convertdatatypeto1bit.h"
 #include "zelk_convertdatatypeto1bitengine_templ.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_sampletest.h"
 #include "zelk_status.h"
 
@@ -302,21 +303,23 @@ TEST(ConvertDataType1bit, RefusalsReportTheirSite)
 TEST(ConvertDataType1bit, AllocationFailuresLeaveNothingBehind)
 {
     const TestImage image = bilevel(11, 3, 1, 8);
-    zelk_test::expect_clean_failures(
-        image,
-        [](auto* m, auto* input) {
-            return zelk::ZELK_ConvertDataTypeFrom1bit(m).engine(input, ZELK_DataType::floating, 32,
-                                                                -2.5, 0.5);
-        },
-        zelk_test::bytes_of(from_1bit<float>(image, -2.5, 0.5)));
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                  image,
+                  [](auto* m, auto* input) {
+                      return zelk::ZELK_ConvertDataTypeFrom1bit(m).engine(
+                          input, ZELK_DataType::floating, 32, -2.5, 0.5);
+                  },
+                  zelk_test::bytes_of(from_1bit<float>(image, -2.5, 0.5))),
+              0u);
     const std::vector<int> in = zelk_test::test_samples<int>(30, 2);
-    zelk_test::expect_clean_failures(
-        zelk_test::sample_image(10, 3, 1, in),
-        [](auto* m, auto* input) {
-            return zelk::ZELK_ConvertDataTypeTo1bit(m).engine(input, ZELK_DataType::u_integer, 1e-6,
-                                                              0.25);
-        },
-        to_1bit(in, 10, 1e-6, 0.25));
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                  zelk_test::sample_image(10, 3, 1, in),
+                  [](auto* m, auto* input) {
+                      return zelk::ZELK_ConvertDataTypeTo1bit(m).engine(
+                          input, ZELK_DataType::u_integer, 1e-6, 0.25);
+                  },
+                  to_1bit(in, 10, 1e-6, 0.25)),
+              0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "zelk_constantcolorraw1engine_templ.h"
 #include "zelk_convertdatatype.h"
 #include "zelk_convertdatatype1bit.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_not.h"
 #include "zelk_sampletest.h"
 #include "zelk_status.h"
@@ -209,13 +210,14 @@ TEST(ConvertDataType1bitTo1bit, AllocationFailuresLeaveNothingBehind)
         });
         ASSERT_EQ(bits_of_image(whole.bytes, image), bits);
         ASSERT_EQ(whole.bytes.size(), line * image.height);
-        zelk_test::expect_clean_failures(
-            image,
-            [&](auto* m, auto* input) {
-                return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::u_integer, 1,
-                                                            c.scale, c.offset);
-            },
-            whole.bytes);
+        EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                      image,
+                      [&](auto* m, auto* input) {
+                          return zelk::ZELK_ConvertDataType(m).engine(
+                              input, ZELK_DataType::u_integer, 1, c.scale, c.offset);
+                      },
+                      whole.bytes),
+                  0u);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "zelk_convertdatatype.h"
 #include "zelk_convertdatatype8xnbits.h"
 #include "zelk_convertdatatype8xnbitsengine_templ.h"
+#include "zelk_expectrefusal.h"
 #include "zelk_expectreport.h"
 #include "zelk_header.h"
 #include "zelk_lutengine.h"
@@ -309,13 +310,14 @@ TEST(ConvertDataType, AllocationFailuresLeaveNothingBehind)
 {
     const std::vector<float> in = zelk_test::test_samples<float>(36, 11);
     const TestImage image = zelk_test::sample_image(6, 3, 2, in);
-    zelk_test::expect_clean_failures(
-        image,
-        [](auto* m, auto* input) {
-            return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::s_integer, 16, 0.75,
-                                                        -3.0);
-        },
-        zelk_test::bytes_of(reference<float, short>(in, 0.75, -3.0)));
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                  image,
+                  [](auto* m, auto* input) {
+                      return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::s_integer,
+                                                                  16, 0.75, -3.0);
+                  },
+                  zelk_test::bytes_of(reference<float, short>(in, 0.75, -3.0))),
+              0u);
 }
 
 }  // namespace
@@ -465,13 +467,14 @@ TEST(ConvertDataTypeRoutes, TableRouteAllocationFailuresLeaveNothingBehind)
 {
     const std::vector<unsigned char> in = zelk_test::test_samples<unsigned char>(272, 12);
     const TestImage image = zelk_test::sample_image(16, 17, 1, in);
-    zelk_test::expect_clean_failures(
-        image,
-        [](auto* m, auto* input) {
-            return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::s_integer, 16, -1.5,
-                                                        3.0);
-        },
-        zelk_test::bytes_of(reference<unsigned char, short>(in, -1.5, 3.0)));
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                  image,
+                  [](auto* m, auto* input) {
+                      return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::s_integer,
+                                                                  16, -1.5, 3.0);
+                  },
+                  zelk_test::bytes_of(reference<unsigned char, short>(in, -1.5, 3.0))),
+              0u);
 }
 
 }  // namespace

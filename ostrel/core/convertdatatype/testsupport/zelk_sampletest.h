@@ -1,11 +1,10 @@
 // Test support for the sample-type conversions: typed samples in and out of test images, the
-// extreme values of each type, names for messages, a walk over a type list, and the
-// allocation-failure sweep of one pipeline.
+// extreme values of each type, names for messages and a walk over a type list. The allocation
+// sweep and the refusal checks are the shared ones (zelk_testimage.h, zelk_expectrefusal.h).
 //
 //   auto image = zelk_test::sample_image<short>(width, height, channels, samples);
 //   auto back  = zelk_test::samples_of<float>(result.bytes);
 //   zelk_test::for_each_type<zelk::ZELK_SampleTypes>([](auto tag) { using T = ...; });
-//   zelk_test::expect_clean_failures(image, stage, expected_bytes);
 //   zelk_test::give_palette(input);                    // inside a stage: the source gets one
 //   zelk_test::expect_null_refused([](auto* m) { return Front(m).engine(nullptr, ...); },
 //                                  "Front::engine()", "zelk_front", 51);
@@ -187,41 +186,6 @@ template <class T> long first_difference(const std::vector<T>& got, const std::v
             return static_cast<long>(i);
     }
     return got.size() == want.size() ? -1 : static_cast<long>(n);
-}
-
-// Runs stage over image with every allocation failing in turn: each run leaves nothing behind
-// and ends with ERROR_MEMORY, until one succeeds with want.
-inline void expect_clean_failures(const TestImage& image, const BuildStage& stage,
-                                  const std::vector<unsigned char>& want)
-{
-    bool completed = false;
-    std::size_t failures = 0;
-    for (std::size_t fail_at = 1; fail_at < 400 && !completed; ++fail_at) {
-        const auto got = run_pipeline(image, stage, fail_at);
-        EXPECT_EQ(got.leaked, 0u) << "failing allocation " << fail_at;
-        if (got.status == zelk::ZELK_Status::SUCCESS) {
-            EXPECT_EQ(got.bytes, want) << "failing allocation " << fail_at;
-            completed = true;
-        } else {
-            EXPECT_EQ(got.status, zelk::ZELK_Status::ERROR_MEMORY)
-                << "failing allocation " << fail_at;
-            ++failures;
-        }
-    }
-    EXPECT_TRUE(completed);
-    EXPECT_GT(failures, 0u);
-}
-
-// The run built nothing and ended with the report at the site, leaving nothing behind.
-inline void expect_refused(const PipelineResult& r, std::uint32_t code, const char* function,
-                           const char* file, int line, const char* what)
-{
-    EXPECT_FALSE(r.built) << what;
-    EXPECT_EQ(r.status, code) << what;
-    EXPECT_EQ(r.function, function) << what;
-    EXPECT_EQ(r.file, file) << what;
-    EXPECT_EQ(r.line, line) << what;
-    EXPECT_EQ(r.leaked, 0u) << what;
 }
 
 // The source's header gets a palette of two grey entries, as a palette image would carry.

@@ -291,12 +291,14 @@ TEST(ShiftData, AllocationFailuresLeaveNothingBehind)
 {
     const std::vector<short> in = zelk_test::test_samples<short>(30, 9);
     const TestImage image = zelk_test::sample_image(5, 3, 2, in);
-    zelk_test::expect_clean_failures(
-        image,
-        [](auto* m, auto* input) {
-            return zelk::ZELK_ShiftData(m).engine(input, ZELK_DataType::s_integer, 8, -3, true);
-        },
-        zelk_test::bytes_of(reference<short, char>(in, -3, true)));
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                  image,
+                  [](auto* m, auto* input) {
+                      return zelk::ZELK_ShiftData(m).engine(input, ZELK_DataType::s_integer, 8, -3,
+                                                            true);
+                  },
+                  zelk_test::bytes_of(reference<short, char>(in, -3, true))),
+              0u);
 }
 
 }  // namespace
