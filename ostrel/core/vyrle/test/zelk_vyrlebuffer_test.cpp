@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "zelk_expectreport.h"
-#include "zelk_failuresweep.h"
 #include "zelk_header.h"
 #include "zelk_status.h"
 #include "zelk_vyrlebuffer.h"
+#include "zelk_vyrlereadsweep.h"
 #include "zelk_vyrlestreamsource.h"
 #include "zelk_vyrletestheader.h"
 #include "zelk_vyrletestmanager.h"
@@ -265,43 +265,24 @@ TEST_F(VyrleBuffer, RandomImagesRoundTripThroughPutLine)
 TEST_F(VyrleBuffer, EveryAllocationFailingInTurn)
 {
     const Image image = {{{0, 1}, {4, 6}}, {{3, 3}}, {}, {{0, 9}}};
-    std::size_t failed_runs = 0;
-    zelk_test::sweep_failing_allocations(
-        [&](std::size_t n) {
-            bool completed = false;
-            ledger.restart();
-            {
-                Manager manager(ledger);
-                TestHeader header(&manager, 10, 4, 1, 1, Encoding::vy_rle);
-                ledger.restart();
-                ledger.fail_at(n);
-                zelk::ZELK_SrcBuffer* src =
-                    source_of<StreamEngine>(&manager, header.get(), vyrle_stream(image), 16u);
-                ZELK_VYRLEBuffer* buffer =
-                    src != nullptr ? zelk::create_vyrle_buffer(&manager, src, header.get())
-                                   : nullptr;
-                bool ok = buffer != nullptr;
-                for (std::uint32_t y = 0; ok && y < image.size(); ++y) {
-                    ok = runs_of(buffer->get_line(y)) == image[y];
-                }
-                ok = ok && manager.status().code() == ZELK_Status::SUCCESS;
-                if (ok) {
-                    completed = ledger.failed_count() == 0;
-                } else {
-                    ++failed_runs;
-                    EXPECT_TRUE(manager.status().has_error()) << "failing at " << n;
-                }
-                if (buffer != nullptr) {
-                    buffer->destroy();
-                }
-                if (src != nullptr) {
-                    src->destroy();
-                }
+    const std::size_t failed_runs =
+        sweep_failing_reads(ledger, 10, 4, [&](Manager& manager, const zelk::ZELK_Header* header) {
+            zelk::ZELK_SrcBuffer* src =
+                source_of<StreamEngine>(&manager, header, vyrle_stream(image), 16u);
+            ZELK_VYRLEBuffer* buffer =
+                src != nullptr ? zelk::create_vyrle_buffer(&manager, src, header) : nullptr;
+            bool ok = buffer != nullptr;
+            for (std::uint32_t y = 0; ok && y < image.size(); ++y) {
+                ok = runs_of(buffer->get_line(y)) == image[y];
             }
-            EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
-            return completed;
-        },
-        200);
+            if (buffer != nullptr) {
+                buffer->destroy();
+            }
+            if (src != nullptr) {
+                src->destroy();
+            }
+            return ok;
+        });
     EXPECT_GE(failed_runs, 5u);
 }
 

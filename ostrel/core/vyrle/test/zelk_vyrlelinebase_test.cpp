@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "zelk_expectreport.h"
-#include "zelk_failuresweep.h"
 #include "zelk_header.h"
 #include "zelk_status.h"
 #include "zelk_vyrleline.h"
 #include "zelk_vyrlenline.h"
+#include "zelk_vyrlereadsweep.h"
 #include "zelk_vyrlestreamsource.h"
 #include "zelk_vyrletestheader.h"
 #include "zelk_vyrletestmanager.h"
@@ -331,42 +331,23 @@ TEST_F(VyrleLine, LabelledBlocksMustBeWholeTwelveByteRecords)
 TEST_F(VyrleLine, EveryAllocationFailingInTurn)
 {
     const Image image = {{{0, 1}, {4, 6}}, {{3, 3}}, {}, {{0, 9}}};
-    std::size_t failed_runs = 0;
-    zelk_test::sweep_failing_allocations(
-        [&](std::size_t n) {
-            bool completed = false;
-            ledger.restart();
-            {
-                Manager manager(ledger);
-                TestHeader header(&manager, 10, 4, 1, 1, Encoding::vy_rle);
-                ledger.restart();
-                ledger.fail_at(n);
-                zelk::ZELK_SrcBuffer* src =
-                    source_of<LinesEngine>(&manager, header.get(), image, 16u);
-                zelk::ZELK_VYRLELine* reader =
-                    src != nullptr ? zelk::create_vyrle_line(&manager, src, header.get()) : nullptr;
-                bool ok = reader != nullptr;
-                for (std::size_t y = 0; ok && y < image.size(); ++y) {
-                    ok = reader->get_next_line() && runs_of(reader->line()) == image[y];
-                }
-                ok = ok && manager.status().code() == ZELK_Status::SUCCESS;
-                if (ok) {
-                    completed = ledger.failed_count() == 0;
-                } else {
-                    ++failed_runs;
-                    EXPECT_TRUE(manager.status().has_error()) << "failing at " << n;
-                }
-                if (reader != nullptr) {
-                    reader->destroy();
-                }
-                if (src != nullptr) {
-                    src->destroy();
-                }
+    const std::size_t failed_runs =
+        sweep_failing_reads(ledger, 10, 4, [&](Manager& manager, const zelk::ZELK_Header* header) {
+            zelk::ZELK_SrcBuffer* src = source_of<LinesEngine>(&manager, header, image, 16u);
+            zelk::ZELK_VYRLELine* reader =
+                src != nullptr ? zelk::create_vyrle_line(&manager, src, header) : nullptr;
+            bool ok = reader != nullptr;
+            for (std::size_t y = 0; ok && y < image.size(); ++y) {
+                ok = reader->get_next_line() && runs_of(reader->line()) == image[y];
             }
-            EXPECT_EQ(ledger.live_count(), 0u) << "failing at " << n;
-            return completed;
-        },
-        200);
+            if (reader != nullptr) {
+                reader->destroy();
+            }
+            if (src != nullptr) {
+                src->destroy();
+            }
+            return ok;
+        });
     EXPECT_GE(failed_runs, 4u);
 }
 

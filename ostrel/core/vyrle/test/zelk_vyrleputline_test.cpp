@@ -56,19 +56,27 @@ Runs first_runs(std::size_t n)
     return runs;
 }
 
+// Fills runs (a run vector or a run array) with the case's runs and writes them as one line:
+// the blocks released and the record bytes.
+template <class Container>
+void expect_line_written(Container& runs_out, Manager& manager, const BlockCase& c)
+{
+    const Runs runs = first_runs(c.runs);
+    for (const auto& [s, e] : runs) {
+        ASSERT_TRUE(runs_out.add_run(s, e));
+    }
+    RecordingDst dst(&manager, c.block_bytes);
+    ASSERT_TRUE(runs_out.put_line(&dst));
+    EXPECT_EQ(dst.releases(), c.releases) << "block " << c.block_bytes << ", runs " << c.runs;
+    EXPECT_EQ(dst.bytes(), vyrle_bytes(runs));
+}
+
 TEST_P(VyrlePutLine, RunVectorFillsWholeRecordsPerBlock)
 {
     const BlockCase c = GetParam();
     Manager manager(ledger);
     zelk::ZELK_VYRLERunVector vector(&manager);
-    const Runs runs = first_runs(c.runs);
-    for (const auto& [s, e] : runs) {
-        ASSERT_TRUE(vector.add_run(s, e));
-    }
-    RecordingDst dst(&manager, c.block_bytes);
-    ASSERT_TRUE(vector.put_line(&dst));
-    EXPECT_EQ(dst.releases(), c.releases) << "block " << c.block_bytes << ", runs " << c.runs;
-    EXPECT_EQ(dst.bytes(), vyrle_bytes(runs));
+    expect_line_written(vector, manager, c);
     EXPECT_EQ(vector.cursor(), c.runs);
 }
 
@@ -77,14 +85,7 @@ TEST_P(VyrlePutLine, RunArrayWritesTheSameAsTheVector)
     const BlockCase c = GetParam();
     Manager manager(ledger);
     zelk::ZELK_VYRLERunArray array(&manager);
-    const Runs runs = first_runs(c.runs);
-    for (const auto& [s, e] : runs) {
-        ASSERT_TRUE(array.add_run(s, e));
-    }
-    RecordingDst dst(&manager, c.block_bytes);
-    ASSERT_TRUE(array.put_line(&dst));
-    EXPECT_EQ(dst.releases(), c.releases) << "block " << c.block_bytes << ", runs " << c.runs;
-    EXPECT_EQ(dst.bytes(), vyrle_bytes(runs));
+    expect_line_written(array, manager, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(

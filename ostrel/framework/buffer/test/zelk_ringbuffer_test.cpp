@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "zelk_allocationsweep.h"
 #include "zelk_buildengine.h"
 #include "zelk_dstbuffer.h"
+#include "zelk_firstdifference.h"
 #include "zelk_header.h"
 #include "zelk_processengine.h"
 #include "zelk_ringbuffer.h"
@@ -206,17 +208,11 @@ std::vector<unsigned char> expected_steps(const TestImage& image, const RingSetu
     return out;
 }
 
-std::string first_difference(const std::vector<unsigned char>& got,
-                             const std::vector<unsigned char>& want)
+// The bytes one step writes: the lines read, then the window's rows.
+std::size_t step_bytes(const TestImage& image, const RingSetup& setup)
 {
-    if (got.size() != want.size())
-        return "size " + std::to_string(got.size()) + " instead of " + std::to_string(want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i])
-            return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " +
-                   std::to_string(want[i]);
-    }
-    return "";
+    const std::size_t pb = image.bits / 8u * image.channels;
+    return 4 + pb * (std::size_t{setup.window.width} + image.width - 1) * setup.window.height;
 }
 
 struct Layout {
@@ -292,7 +288,10 @@ void sweep(bool constant)
                     std::to_string(window.height) + " at (" + std::to_string(window.anchor_x) +
                     ", " + std::to_string(window.anchor_y) + ")";
                 ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << where << ": " << r.function;
-                EXPECT_EQ(first_difference(r.bytes, expected_steps(image, setup)), "") << where;
+                EXPECT_EQ(zelk_test::first_difference_in_rows(r.bytes, expected_steps(image, setup),
+                                                              step_bytes(image, setup)),
+                          "")
+                    << where;
                 EXPECT_EQ(r.leaked, 0u) << where;
             }
         }
@@ -432,22 +431,15 @@ TEST(RingBuffer, EveryFailingAllocationEndsTheRunCleanly)
 {
     const Layout layouts[] = {U8X3, {ZELK_DataType::u_integer, 16, 1}};
     for (const bool constant : {false, true}) {
+        SCOPED_TRACE(constant ? "constant fill" : "outline copy");
         const TestImage image = image_of(layouts[constant ? 1 : 0], 5, 4, 3);
         RingSetup setup = constant ? fill_setup(layouts[1]) : RingSetup{};
         setup.window = {3, 2, 1, 1};
         setup.calls = 4;
         const auto want = expected_steps(image, setup);
-        for (std::size_t n = 1;; ++n) {
-            const auto r = probe(image, setup, n);
-            ASSERT_EQ(r.leaked, 0u) << "allocation " << n;
-            if (r.status == ZELK_Status::SUCCESS) {
-                EXPECT_EQ(r.bytes, want);
-                EXPECT_GT(n, 5u);
-                break;
-            }
-            EXPECT_EQ(r.status, ZELK_Status::ERROR_MEMORY) << "allocation " << n;
-            ASSERT_LT(n, 500u) << "the run never completes";
-        }
+        zelk_test::expect_clean_failures(
+            [&](std::size_t n) { return probe(image, setup, n); },
+            [&](const zelk_test::PipelineResult& r) { EXPECT_EQ(r.bytes, want); }, 5, 500);
     }
 }
 
