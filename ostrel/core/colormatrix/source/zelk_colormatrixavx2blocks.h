@@ -235,10 +235,7 @@ __attribute__((target("avx2"))) inline void double_step_avx2(const T* in, T* out
             t[i][g] = _mm256_cvttpd_epi32(_mm256_add_pd(v, _mm256_set1_pd(0.5)));
         }
     }
-    __m128i result[N];
-    for (std::uint32_t i = 0; i < N; ++i)
-        result[i] = narrow<T>(t[i]);
-    store_channels_avx2<T, N>(out, result);
+    store_sums<T, N, store_channels_avx2<T, N>>(out, t);
 }
 
 }  // namespace colormatrix

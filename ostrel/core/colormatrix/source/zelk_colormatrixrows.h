@@ -86,30 +86,15 @@ void color_matrix_row(const T* in, T* out, std::uint32_t first, std::uint32_t pi
 
 // The vector rows: the leading pixels of the line, as many as whole vectors cover (the others
 // are left untouched); the number written, 0 where the shape, the coefficients or the build
-// give no vector row. from_zero: the general engine's order (the sum starts at 0.0).
-std::uint32_t color_matrix_row_sse2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels,
-                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>& k);
-std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* out,
-                                    std::uint32_t pixels,
-                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>& k);
-std::uint32_t color_matrix_row_sse2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero);
-std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero);
-
-// The AVX2 rows: double, and Q12 on 8-bit samples (0 where the processor has no AVX2).
-std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels,
-                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>& k);
-std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero);
-std::uint32_t color_matrix_row_avx2(const unsigned short* in, unsigned short* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero);
+// give no vector row. V is Q12 or double, T unsigned char or unsigned short. from_zero: the
+// general engine's order (the double sum starts at 0.0; Q12 sums are exact in any order).
+// The AVX2 rows serve double, and Q12 on 8-bit samples (0 where the processor has no AVX2).
+template <class V, class T>
+std::uint32_t color_matrix_row_sse2(const T* in, T* out, std::uint32_t pixels,
+                                    const Coefficients<V>& k, bool from_zero);
+template <class V, class T>
+std::uint32_t color_matrix_row_avx2(const T* in, T* out, std::uint32_t pixels,
+                                    const Coefficients<V>& k, bool from_zero);
 
 // The widest vector row the processor allows for the line.
 template <class V, class T>

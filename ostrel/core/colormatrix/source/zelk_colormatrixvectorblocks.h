@@ -133,6 +133,19 @@ template <class T> inline __m128i narrow(const __m128i* t)
     }
 }
 
+// The tail of a step: the Groups<T> vectors of 32-bit values of each output channel narrowed
+// to T (narrow), and the N channels interleaved at out by Store (store_channels, or an AVX2
+// form of it). Always inlined: inside an AVX2 step the AVX2 store is then inlined as well (an
+// out-of-line tail could not take it in).
+template <class T, std::uint32_t N, void (*Store)(T*, __m128i*)>
+[[gnu::always_inline]] inline void store_sums(T* out, const __m128i (&t)[N][4])
+{
+    __m128i result[N];
+    for (std::uint32_t i = 0; i < N; ++i)
+        result[i] = narrow<T>(t[i]);
+    Store(out, result);
+}
+
 // The four samples of group g of a channel vector as 32-bit values.
 template <class T> inline __m128i group_of(__m128i v, int g)
 {
@@ -199,18 +212,15 @@ inline void q12_step(const T* in, T* out, const Q12Constants<N>& k)
             pairs[q][2 * h] = _mm_unpacklo_epi16(a, b);
             pairs[q][2 * h + 1] = _mm_unpackhi_epi16(a, b);
         }
-    __m128i result[N];
-    for (std::uint32_t i = 0; i < N; ++i) {
-        __m128i t[4];
+    __m128i t[N][4];
+    for (std::uint32_t i = 0; i < N; ++i)
         for (int g = 0; g < Groups<T>; ++g) {
             __m128i s = _mm_madd_epi16(pairs[0][g], k.pair[i][0]);
             if constexpr (PAIRS > 1)
                 s = _mm_add_epi32(s, _mm_madd_epi16(pairs[1][g], k.pair[i][1]));
-            t[g] = _mm_srai_epi32(_mm_add_epi32(s, k.bias[i]), 12);
+            t[i][g] = _mm_srai_epi32(_mm_add_epi32(s, k.bias[i]), 12);
         }
-        result[i] = narrow<T>(t);
-    }
-    store_channels<T, N>(out, result);
+    store_sums<T, N, store_channels<T, N>>(out, t);
 }
 
 // --- double ----------------------------------------------------------------------------------
@@ -262,10 +272,7 @@ inline void double_step(const T* in, T* out, const DoubleConstants<N>& k)
             t[i][g] = _mm_unpacklo_epi64(lanes[0], lanes[1]);
         }
     }
-    __m128i result[N];
-    for (std::uint32_t i = 0; i < N; ++i)
-        result[i] = narrow<T>(t[i]);
-    store_channels<T, N>(out, result);
+    store_sums<T, N, store_channels<T, N>>(out, t);
 }
 
 }  // namespace colormatrix

@@ -20,11 +20,11 @@ namespace zelk {
 
 namespace colormatrix {
 
+using Q12 = ZELK_FixedRealImpl<int, 12>;
+
 #if defined(ZELK_COLORMATRIX_VECTOR)
 
 namespace {
-
-using Q12 = ZELK_FixedRealImpl<int, 12>;
 
 // Whether 32-bit lanes give every Q12 sum of the line exactly: 16-bit coefficients, and for
 // every output the range of sample sums plus offset plus the rounding half within 32 bits.
@@ -163,96 +163,50 @@ std::uint32_t double_avx2(const T* in, T* out, std::uint32_t pixels, const Coeff
 
 }  // namespace
 
-std::uint32_t color_matrix_row_sse2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels, const Coefficients<Q12>& k)
+template <class V, class T>
+std::uint32_t color_matrix_row_sse2(const T* in, T* out, std::uint32_t pixels,
+                                    const Coefficients<V>& k, bool from_zero)
 {
-    return q12_sse2(in, out, pixels, k);
+    if constexpr (std::is_same_v<V, double>)
+        return double_sse2(in, out, pixels, k, from_zero);
+    else
+        return q12_sse2(in, out, pixels, k);
 }
-std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* out,
-                                    std::uint32_t pixels, const Coefficients<Q12>& k)
+
+template <class V, class T>
+std::uint32_t color_matrix_row_avx2(const T* in, T* out, std::uint32_t pixels,
+                                    const Coefficients<V>& k, bool from_zero)
 {
-    return q12_sse2(in, out, pixels, k);
-}
-std::uint32_t color_matrix_row_sse2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero)
-{
-    return double_sse2(in, out, pixels, k, from_zero);
-}
-std::uint32_t color_matrix_row_sse2(const unsigned short* in, unsigned short* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero)
-{
-    return double_sse2(in, out, pixels, k, from_zero);
-}
-std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels, const Coefficients<Q12>& k)
-{
-    return cpu_features().avx2 ? q12_avx2(in, out, pixels, k) : 0;
-}
-std::uint32_t color_matrix_row_avx2(const unsigned char* in, unsigned char* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero)
-{
-    return cpu_features().avx2 ? double_avx2(in, out, pixels, k, from_zero) : 0;
-}
-std::uint32_t color_matrix_row_avx2(const unsigned short* in, unsigned short* out,
-                                    std::uint32_t pixels, const Coefficients<double>& k,
-                                    bool from_zero)
-{
-    return cpu_features().avx2 ? double_avx2(in, out, pixels, k, from_zero) : 0;
+    if (!cpu_features().avx2)
+        return 0;
+    if constexpr (std::is_same_v<V, double>)
+        return double_avx2(in, out, pixels, k, from_zero);
+    else if constexpr (std::is_same_v<T, unsigned char>)
+        return q12_avx2(in, out, pixels, k);
+    else
+        return 0;
 }
 
 template <class V, class T>
 std::uint32_t color_matrix_row_vector(const T* in, T* out, std::uint32_t pixels,
                                       const Coefficients<V>& k, bool from_zero)
 {
-    if constexpr (std::is_same_v<V, double>) {
-        if (cpu_features().avx2)
-            return double_avx2(in, out, pixels, k, from_zero);
-        return double_sse2(in, out, pixels, k, from_zero);
-    } else {
-        if constexpr (std::is_same_v<T, unsigned char>)
-            if (cpu_features().avx2)
-                return q12_avx2(in, out, pixels, k);
-        return q12_sse2(in, out, pixels, k);
-    }
+    constexpr bool avx2_row = std::is_same_v<V, double> || std::is_same_v<T, unsigned char>;
+    if (avx2_row && cpu_features().avx2)
+        return color_matrix_row_avx2(in, out, pixels, k, from_zero);
+    return color_matrix_row_sse2(in, out, pixels, k, from_zero);
 }
 
 #else
 
-std::uint32_t color_matrix_row_sse2(const unsigned char*, unsigned char*, std::uint32_t,
-                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>&)
+template <class V, class T>
+std::uint32_t color_matrix_row_sse2(const T*, T*, std::uint32_t, const Coefficients<V>&, bool)
 {
     return 0;
 }
-std::uint32_t color_matrix_row_sse2(const unsigned short*, unsigned short*, std::uint32_t,
-                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>&)
-{
-    return 0;
-}
-std::uint32_t color_matrix_row_sse2(const unsigned char*, unsigned char*, std::uint32_t,
-                                    const Coefficients<double>&, bool)
-{
-    return 0;
-}
-std::uint32_t color_matrix_row_sse2(const unsigned short*, unsigned short*, std::uint32_t,
-                                    const Coefficients<double>&, bool)
-{
-    return 0;
-}
-std::uint32_t color_matrix_row_avx2(const unsigned char*, unsigned char*, std::uint32_t,
-                                    const Coefficients<ZELK_FixedRealImpl<int, 12>>&)
-{
-    return 0;
-}
-std::uint32_t color_matrix_row_avx2(const unsigned char*, unsigned char*, std::uint32_t,
-                                    const Coefficients<double>&, bool)
-{
-    return 0;
-}
-std::uint32_t color_matrix_row_avx2(const unsigned short*, unsigned short*, std::uint32_t,
-                                    const Coefficients<double>&, bool)
+
+template <class V, class T>
+std::uint32_t color_matrix_row_avx2(const T*, T*, std::uint32_t, const Coefficients<V>&, bool)
 {
     return 0;
 }
@@ -265,19 +219,18 @@ std::uint32_t color_matrix_row_vector(const T*, T*, std::uint32_t, const Coeffic
 
 #endif
 
-template std::uint32_t color_matrix_row_vector<ZELK_FixedRealImpl<int, 12>, unsigned char>(
-    const unsigned char*, unsigned char*, std::uint32_t,
-    const Coefficients<ZELK_FixedRealImpl<int, 12>>&, bool);
-template std::uint32_t color_matrix_row_vector<ZELK_FixedRealImpl<int, 12>, unsigned short>(
-    const unsigned short*, unsigned short*, std::uint32_t,
-    const Coefficients<ZELK_FixedRealImpl<int, 12>>&, bool);
-template std::uint32_t color_matrix_row_vector<double, unsigned char>(const unsigned char*,
-                                                                      unsigned char*, std::uint32_t,
-                                                                      const Coefficients<double>&,
-                                                                      bool);
-template std::uint32_t
-color_matrix_row_vector<double, unsigned short>(const unsigned short*, unsigned short*,
-                                                std::uint32_t, const Coefficients<double>&, bool);
+#define ZELK_COLOR_MATRIX_ROWS(V, T)                                                               \
+    template std::uint32_t color_matrix_row_sse2<V, T>(const T*, T*, std::uint32_t,                \
+                                                       const Coefficients<V>&, bool);              \
+    template std::uint32_t color_matrix_row_avx2<V, T>(const T*, T*, std::uint32_t,                \
+                                                       const Coefficients<V>&, bool);              \
+    template std::uint32_t color_matrix_row_vector<V, T>(const T*, T*, std::uint32_t,              \
+                                                         const Coefficients<V>&, bool);
+ZELK_COLOR_MATRIX_ROWS(Q12, unsigned char)
+ZELK_COLOR_MATRIX_ROWS(Q12, unsigned short)
+ZELK_COLOR_MATRIX_ROWS(double, unsigned char)
+ZELK_COLOR_MATRIX_ROWS(double, unsigned short)
+#undef ZELK_COLOR_MATRIX_ROWS
 
 }  // namespace colormatrix
 

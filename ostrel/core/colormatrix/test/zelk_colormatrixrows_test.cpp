@@ -176,14 +176,9 @@ void compare_paths(const Line<T>& in, std::uint32_t width, const Coefficients<V>
         if (path == 2) {
             color_matrix_row_fast<V, T>(src, got.data(), width, k, three);
             done = width;
-        } else if constexpr (std::is_same_v<V, double>) {
+        } else {
             done = path == 0 ? color_matrix_row_sse2(src, got.data(), width, k, !three)
                              : color_matrix_row_avx2(src, got.data(), width, k, !three);
-        } else if constexpr (sizeof(T) == 1) {
-            done = path == 0 ? color_matrix_row_sse2(src, got.data(), width, k)
-                             : color_matrix_row_avx2(src, got.data(), width, k);
-        } else {
-            done = color_matrix_row_sse2(src, got.data(), width, k);
         }
         const char* name = path == 0 ? "SSE2 row, " : path == 1 ? "AVX2 row, " : "dispatched row, ";
         const std::uint32_t whole = width / lanes * lanes;
