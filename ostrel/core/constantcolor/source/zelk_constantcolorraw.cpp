@@ -26,10 +26,7 @@ ZELK_Engine* generate(ZELK_Manager* manager, const ZELK_Header* header,
                       const ZELK_Vector<T>* values)
 {
     ZELK_DstBuffer* dst = manager->create_buffer();
-    Engine* engine = create<Engine>(manager);
-    if (engine != nullptr &&
-        !ZELK_EngineCreator::initiate_or_destroy(engine, engine->initiate(header, dst, values)))
-        engine = nullptr;
+    Engine* engine = create_initiated<Engine>(manager, header, dst, values);
     return ZELK_EngineCreator::regist_engine(engine, nullptr, dst);
 }
 

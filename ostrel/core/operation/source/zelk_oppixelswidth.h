@@ -44,11 +44,7 @@ protected:
                       const ZELK_Vector<ZELK_SrcBuffer*>& srcs, ZELK_DstBuffer* dst,
                       std::uint32_t x, std::uint32_t y)
     {
-        Engine* engine = create<Engine>(manager());
-        if (engine == nullptr ||
-            !initiate_or_destroy(engine, engine->initiate(headers, srcs, dst, x, y)))
-            return nullptr;
-        return engine;
+        return create_initiated<Engine>(manager(), headers, srcs, dst, x, y);
     }
 };
 

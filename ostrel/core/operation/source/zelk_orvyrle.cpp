@@ -30,9 +30,7 @@ ZELK_Engine* ZELK_OrVYRLE::engine(ZELK_Engine* image0, ZELK_Engine* image1)
         }
     }
     ZELK_DstBuffer* dst = manager()->create_buffer();
-    auto* engine = create<ZELK_OrVYRLEEngine>(manager());
-    if (engine != nullptr && !initiate_or_destroy(engine, engine->initiate(headers, srcs, dst)))
-        engine = nullptr;
+    auto* engine = create_initiated<ZELK_OrVYRLEEngine>(manager(), headers, srcs, dst);
     return regist_engine(engine, srcs, dst);
 }
 
