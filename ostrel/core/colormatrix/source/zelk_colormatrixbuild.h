@@ -25,6 +25,7 @@
 #include "zelk_numeric.h"
 #include "zelk_openingchecks.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 #include "zelk_vector.h"
 
 namespace zelk {
@@ -84,7 +85,11 @@ ZELK_Engine* build_color_matrix(ZELK_Manager* manager, ZELK_ColorMatrixQ12Offset
     ZELK_DstBuffer* dst = manager->create_buffer();
     ZELK_Engine* engine = nullptr;
     const ZELK_DataType* type = header->data_type();
-    const bool eight = header->bits_per_sample == 8;
+    const ZELK_SampleCode code = unsigned_or_floating_code(type, header->bits_per_sample);
+    const auto refuse = [&](const ZELK_ReportSite& site) -> ZELK_Engine* {
+        report(manager, ZELK_Status::ERROR_UNSUPPORTED, site);
+        return nullptr;
+    };
     if (matrix == nullptr) {
         report(manager, ZELK_Status::ERROR_ARGUMENT, sites.argument);
     } else if (fixed && type != ZELK_DataType::floating) {
@@ -92,29 +97,23 @@ ZELK_Engine* build_color_matrix(ZELK_Manager* manager, ZELK_ColorMatrixQ12Offset
         if (!fits_q12(*matrix) || !fits_q12(pre) || !fits_q12(post))
             report(manager, ZELK_Status::ERROR_ARGUMENT, sites.argument);
         else if (to_q12(*matrix, m) && to_q12(manager, pre, q12.pre) &&
-                 to_q12(manager, post, q12.post)) {
-            if (type != ZELK_DataType::u_integer)
-                report(manager, ZELK_Status::ERROR_UNSUPPORTED, sites.fixed_unsupported);
-            else if (eight)
-                engine = make<Engine<ZELK_Q12, unsigned char>>(
-                    manager, header, src, dst, m, q12.pre.get(), q12.post.get(), color_type);
-            else
-                engine = make<Engine<ZELK_Q12, unsigned short>>(
-                    manager, header, src, dst, m, q12.pre.get(), q12.post.get(), color_type);
-        }
-    } else if (type == ZELK_DataType::u_integer) {
-        engine = eight ? make<Engine<double, unsigned char>>(manager, header, src, dst, *matrix,
-                                                             pre, post, color_type)
-                       : make<Engine<double, unsigned short>>(manager, header, src, dst, *matrix,
-                                                              pre, post, color_type);
-    } else if (type == ZELK_DataType::floating) {
-        engine = header->bits_per_sample == 32
-                     ? make<Engine<double, float>>(manager, header, src, dst, *matrix, pre, post,
-                                                   color_type)
-                     : make<Engine<double, double>>(manager, header, src, dst, *matrix, pre, post,
-                                                    color_type);
+                 to_q12(manager, post, q12.post))
+            engine = visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+                code,
+                [&](auto sample) {
+                    return make<Engine<ZELK_Q12, typename decltype(sample)::type>>(
+                        manager, header, src, dst, m, q12.pre.get(), q12.post.get(), color_type);
+                },
+                [&] { return refuse(sites.fixed_unsupported); });
     } else {
-        report(manager, ZELK_Status::ERROR_UNSUPPORTED, sites.unsupported);
+        engine =
+            visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short, float, double>>(
+                code,
+                [&](auto sample) {
+                    return make<Engine<double, typename decltype(sample)::type>>(
+                        manager, header, src, dst, *matrix, pre, post, color_type);
+                },
+                [&] { return refuse(sites.unsupported); });
     }
     return ZELK_EngineCreator::regist_engine(engine, src, dst);
 }

@@ -13,6 +13,7 @@
 #include "zelk_numeric.h"
 #include "zelk_openingchecks.h"
 #include "zelk_report.h"
+#include "zelk_sampletypevisit.h"
 
 namespace zelk {
 
@@ -80,7 +81,11 @@ ZELK_Engine* ZELK_Convolution::engine(ZELK_Engine* input, const ZELK_Kernel<doub
     ZELK_SrcBuffer* src = input->src_buffer();
     ZELK_DstBuffer* dst = manager()->create_buffer();
     const ZELK_DataType* type = header->data_type();
-    const bool eight = header->bits_per_sample == 8;
+    const ZELK_SampleCode code = unsigned_or_floating_code(type, header->bits_per_sample);
+    const auto refuse = [&](std::int32_t line) {
+        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {METHOD, FILE_NAME, line});
+        return regist_engine(nullptr, src, dst);
+    };
     if (fixed_point && type != ZELK_DataType::floating) {
         // A coefficient of magnitude 524288 or more has no 32-bit raw value.
         if (!fits_fixed(kernel)) {
@@ -91,21 +96,21 @@ ZELK_Engine* ZELK_Convolution::engine(ZELK_Engine* input, const ZELK_Kernel<doub
         if (!to_fixed(manager(), kernel, fixed))
             return regist_engine(nullptr, src, dst);
         const ZELK_Kernel<Fixed>* k = kernel != nullptr ? &fixed : nullptr;
-        if (type == ZELK_DataType::u_integer)
-            return eight ? build<Fixed, unsigned char>(manager(), header, src, dst, k, absolute)
-                         : build<Fixed, unsigned short>(manager(), header, src, dst, k, absolute);
-        report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {METHOD, FILE_NAME, 91});
-        return regist_engine(nullptr, src, dst);
+        return visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short>>(
+            code,
+            [&](auto sample) {
+                return build<Fixed, typename decltype(sample)::type>(manager(), header, src, dst, k,
+                                                                     absolute);
+            },
+            [&] { return refuse(91); });
     }
-    if (type == ZELK_DataType::u_integer)
-        return eight ? build<double, unsigned char>(manager(), header, src, dst, kernel, absolute)
-                     : build<double, unsigned short>(manager(), header, src, dst, kernel, absolute);
-    if (type == ZELK_DataType::floating)
-        return header->bits_per_sample == 32
-                   ? build<double, float>(manager(), header, src, dst, kernel, absolute)
-                   : build<double, double>(manager(), header, src, dst, kernel, absolute);
-    report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {METHOD, FILE_NAME, 123});
-    return regist_engine(nullptr, src, dst);
+    return visit_sample_type<ZELK_SampleTypeList<unsigned char, unsigned short, float, double>>(
+        code,
+        [&](auto sample) {
+            return build<double, typename decltype(sample)::type>(manager(), header, src, dst,
+                                                                  kernel, absolute);
+        },
+        [&] { return refuse(123); });
 }
 
 }  // namespace zelk

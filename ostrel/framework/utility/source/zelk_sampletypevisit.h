@@ -6,7 +6,8 @@
 //   u_integer 32 -> unsigned int    s_integer 32 -> int     floating 32 -> float
 //                                                           floating 64 -> double
 // Any other pair (1 to 4 bits, unknown data types) is ZELK_SampleCode::none.
-// sample_code_by_width is the lenient rule of families that read every data type at a width.
+// sample_code_by_width is the lenient rule of families that read every data type at a width,
+// unsigned_or_floating_code that of families of unsigned integer and floating samples.
 //
 // A family lists the types its engines serve and dispatches once:
 //
@@ -121,6 +122,19 @@ auto visit_sample_type(ZELK_SampleCode code, Visit&& visit, Otherwise&& otherwis
     -> decltype(otherwise())
 {
     return detail::visit_listed(Listed{}, code, visit, otherwise);
+}
+
+// The rule of the families that serve unsigned 8- and 16-bit and float and double samples and
+// leave the width to their engines' checks (the convolution, the colour matrix): u_integer data
+// is u8 at 8 bits and u16 at any other width, floating data f32 at 32 bits and f64 at any other,
+// any other data type none.
+inline ZELK_SampleCode unsigned_or_floating_code(const ZELK_DataType* type, std::uint16_t bits)
+{
+    if (type == ZELK_DataType::u_integer)
+        return bits == 8 ? ZELK_SampleCode::u8 : ZELK_SampleCode::u16;
+    if (type == ZELK_DataType::floating)
+        return bits == 32 ? ZELK_SampleCode::f32 : ZELK_SampleCode::f64;
+    return ZELK_SampleCode::none;
 }
 
 // f(ZELK_SampleTag<T>{}) for T of sample_code_by_width(type, bits). Every code of the rule is
