@@ -6,6 +6,7 @@
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_readmemory.h"
+#include "zelk_readmemoryengine.h"
 #include "zelk_reversechannel.h"
 #include "zelk_writememory.h"
 
@@ -32,6 +33,12 @@ zelk::ZELK_Engine* readDibIntoPipeline(CMemoryReadWriteDIBImage& wrapper,
     zelk::ZELK_Engine* engine =
         zelk::ZELK_ReadMemory(manager).engine(&header, data, rows.rowBytes, nullptr, dibRowCallback,
                                               reinterpret_cast<std::uintptr_t>(&wrapper.source));
+    if (auto* reader = dynamic_cast<zelk::ZELK_ReadMemoryEngine*>(engine)) {
+        wrapper.sourceData = data;
+        wrapper.sourceBytes =
+            height == 0 ? 0 : std::uint64_t{height - 1} * wrapper.source.stride + rows.rowBytes;
+        reader->lend_lines_while(&wrapper.lendSourceRows);
+    }
     if (bgr && engine != nullptr && engine->header()->channels == 3)
         engine = zelk::ZELK_ReverseChannel(manager).engine(engine);
     return engine;
@@ -58,6 +65,9 @@ zelk::ZELK_Engine* writePipelineToDib(zelk::ZELK_Engine* engine, CMemoryReadWrit
         engine = zelk::ZELK_ReverseChannel(manager).engine(engine);
     if (engine == nullptr)
         return nullptr;
+    wrapper.lendSourceRows =
+        !rowsOverlap(wrapper.sourceData, wrapper.sourceBytes, data,
+                     height == 0 ? 0 : std::uint64_t{height - 1} * stride + rowBytes);
     zelk::ZELK_Engine* sink = zelk::ZELK_WriteMemory(manager).engine(
         engine, data, rowBytes, nullptr, dibRowCallback,
         reinterpret_cast<std::uintptr_t>(&wrapper.destination));
@@ -66,6 +76,16 @@ zelk::ZELK_Engine* writePipelineToDib(zelk::ZELK_Engine* engine, CMemoryReadWrit
         }
     }
     return sink;
+}
+
+bool rowsOverlap(const void* first, std::uint64_t firstBytes, const void* second,
+                 std::uint64_t secondBytes)
+{
+    if (first == nullptr || second == nullptr || firstBytes == 0 || secondBytes == 0)
+        return false;
+    const std::uint64_t a = reinterpret_cast<std::uintptr_t>(first);
+    const std::uint64_t b = reinterpret_cast<std::uintptr_t>(second);
+    return a < b + secondBytes && b < a + firstBytes;
 }
 
 bool dibRowCallback(zelk::ZELK_MemoryCallbackInfo* info)

@@ -9,11 +9,13 @@
 // source refuses with its report.
 //
 // writePipelineToDib attaches the sink to the last engine of a chain and runs the pipeline to
-// the end: 3-channel images are reversed to blue-green-red (unless the chain kept the caller's
-// order throughout and says so), then a memory sink writes
-// one row per chunk, stepping by the stride of the image's own layout; it is stepped until it
-// returns false, and each step pulls data through the whole chain. Only the bytes used per row
-// are written; the bytes between one row's data and the next row are left as they were.
+// the end (when the destination rows do not overlap the source rows, the memory source lends
+// its rows to the pipeline in place of copying them, so that a row is read from the caller's
+// memory only by the engine that uses it): 3-channel images are reversed to blue-green-red (unless
+// the chain kept the caller's order throughout and says so), then a memory sink writes one row per
+// chunk, stepping by the stride of the image's own layout; it is stepped until it returns false,
+// and each step pulls data through the whole chain. Only the bytes used per row are written; the
+// bytes between one row's data and the next row are left as they were.
 //
 // dibRowCallback is the chunk callback of both memory engines over caller rows: one chunk is
 // one row. Its user value is the address of a (row count, stride) pair of the call's wrapper.
@@ -44,5 +46,9 @@ zelk::ZELK_Engine* writePipelineToDib(zelk::ZELK_Engine* engine, CMemoryReadWrit
                                       zelk::ZELK_Manager* manager, void* data, bool reverse = true);
 
 bool dibRowCallback(zelk::ZELK_MemoryCallbackInfo* info);
+
+// Whether two byte ranges share a byte (an empty or absent range shares none).
+bool rowsOverlap(const void* first, std::uint64_t firstBytes, const void* second,
+                 std::uint64_t secondBytes);
 
 }  // namespace ostrel

@@ -64,6 +64,31 @@ struct CopyCase {
 
 class DibCopy : public testing::TestWithParam<CopyCase> {};
 
+// The rows at src through the empty chain into the rows at dst (height rows of the case's
+// stride), checking the wrapper's walks and whether the source lent its rows.
+void copyRows(const CopyCase& c, std::uint32_t height, const unsigned char* src, unsigned char* dst,
+              bool lent)
+{
+    const auto stride = static_cast<std::size_t>(ostrel::dibStride64(c.bpp, c.width));
+    zelk_test::AllocationLedger ledger;
+    {
+        BlockManager manager(ledger);
+        ostrel::CMemoryReadWriteDIBImage wrapper;
+        ZELK_Engine* source =
+            ostrel::readDibIntoPipeline(wrapper, &manager, c.width, height, c.bpp, src, c.bgr);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(wrapper.source.rows, height);
+        EXPECT_EQ(wrapper.source.stride, stride);
+        EXPECT_NE(ostrel::writePipelineToDib(source, wrapper, &manager, dst), nullptr);
+        EXPECT_EQ(wrapper.destination.rows, height);
+        EXPECT_EQ(wrapper.destination.stride, stride);
+        EXPECT_EQ(wrapper.lendSourceRows, lent);
+        EXPECT_EQ(manager.status().code(), ZELK_Status::SUCCESS) << manager.status().function();
+    }
+    EXPECT_EQ(ledger.live_count(), 0u);
+}
+
+// Rows apart: the source lends its rows.
 TEST_P(DibCopy, AnEmptyChainWritesTheRowsBack)
 {
     const CopyCase& c = GetParam();
@@ -71,26 +96,29 @@ TEST_P(DibCopy, AnEmptyChainWritesTheRowsBack)
     const auto stride = static_cast<std::size_t>(ostrel::dibStride64(c.bpp, c.width));
     const Bytes src = noise(stride * height, c.bpp * 100 + c.width);
     Bytes dst(stride * height + 8, GUARD);
-    zelk_test::AllocationLedger ledger;
-    {
-        BlockManager manager(ledger);
-        ostrel::CMemoryReadWriteDIBImage wrapper;
-        ZELK_Engine* source = ostrel::readDibIntoPipeline(wrapper, &manager, c.width, height, c.bpp,
-                                                          src.data(), c.bgr);
-        ASSERT_NE(source, nullptr);
-        EXPECT_EQ(wrapper.source.rows, height);
-        EXPECT_EQ(wrapper.source.stride, stride);
-        ZELK_Engine* sink = ostrel::writePipelineToDib(source, wrapper, &manager, dst.data());
-        EXPECT_NE(sink, nullptr);
-        EXPECT_EQ(wrapper.destination.rows, height);
-        EXPECT_EQ(wrapper.destination.stride, stride);
-        EXPECT_EQ(manager.status().code(), ZELK_Status::SUCCESS) << manager.status().function();
-    }
-    EXPECT_EQ(ledger.live_count(), 0u);
+    copyRows(c, height, src.data(), dst.data(), true);
     EXPECT_EQ(zelk_test::first_difference_in_rows(
                   dst, expected_copy(src, c.bpp, c.width, height, c.bgr), stride),
               "")
         << c.bpp << " bpp, width " << c.width << (c.bgr ? ", bgr" : ", rgb");
+}
+
+// The caller's source rows are also its destination rows: the source copies its rows (it
+// lends none), so each row is read before the sink writes it, and the result is the copy.
+TEST_P(DibCopy, RowsWrittenOverThemselvesGiveTheCopy)
+{
+    const CopyCase& c = GetParam();
+    const std::uint32_t height = 5;
+    const auto stride = static_cast<std::size_t>(ostrel::dibStride64(c.bpp, c.width));
+    const auto bytes = static_cast<std::size_t>(ostrel::dibRowBytes64(c.bpp, c.width));
+    const Bytes src = noise(stride * height, c.bpp * 10 + c.width);
+    const Bytes want = expected_copy(src, c.bpp, c.width, height, c.bgr);
+    Bytes rows = src;
+    copyRows(c, height, rows.data(), rows.data(), false);
+    for (std::size_t y = 0; y < height; ++y)
+        EXPECT_EQ(Bytes(rows.begin() + y * stride, rows.begin() + y * stride + bytes),
+                  Bytes(want.begin() + y * stride, want.begin() + y * stride + bytes))
+            << c.bpp << " bpp, width " << c.width << (c.bgr ? ", bgr" : ", rgb") << ", row " << y;
 }
 
 std::vector<CopyCase> copy_cases()
@@ -125,6 +153,25 @@ TEST(DibCopyValues, RgbSourceIsWrittenBackBlueGreenRed)
     ostrel::writePipelineToDib(ostrel::readDibIntoPipeline(wrapper, &manager, 1, 1, 24, src, false),
                                wrapper, &manager, dst);
     EXPECT_EQ(Bytes(dst, dst + 4), (Bytes{30, 20, 10, 77}));
+}
+
+TEST(DibRowsOverlap, RangesShareAByteOnlyWhereBothCoverIt)
+{
+    unsigned char memory[64];
+    struct Case {
+        std::size_t first, first_bytes, second, second_bytes;
+        bool overlap;
+    };
+    const Case cases[] = {{0, 16, 16, 16, false}, {16, 16, 0, 16, false}, {0, 17, 16, 16, true},
+                          {16, 16, 0, 17, true},  {0, 64, 10, 1, true},   {10, 1, 0, 64, true},
+                          {8, 0, 0, 64, false},   {0, 64, 8, 0, false},   {5, 3, 5, 3, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            ostrel::rowsOverlap(memory + c.first, c.first_bytes, memory + c.second, c.second_bytes),
+            c.overlap)
+            << c.first << "+" << c.first_bytes << " and " << c.second << "+" << c.second_bytes;
+    EXPECT_FALSE(ostrel::rowsOverlap(nullptr, 16, memory, 16));
+    EXPECT_FALSE(ostrel::rowsOverlap(memory, 16, nullptr, 16));
 }
 
 class DibTest : public zelk_test::PipelineTest {

@@ -45,11 +45,48 @@ bool ZELK_ReadMemoryEngine::end_of_chunks(std::uint32_t filled)
     return filled != 0 && dst_buffer()->release(filled);
 }
 
+bool ZELK_ReadMemoryEngine::lend_line(bool& failed)
+{
+    failed = false;
+    ZELK_DstBuffer* dst = dst_buffer();
+    const std::uint32_t len = dst->block_bytes();
+    if (chunks_.remaining == 0) {
+        const auto next = chunks_.next();
+        if (next == ZELK_MemoryChunks<ZELK_ReadMemoryCallbackInfo>::Next::END) {
+            failed = true;
+            return end_of_chunks(0);
+        }
+        if (next == ZELK_MemoryChunks<ZELK_ReadMemoryCallbackInfo>::Next::EMPTY) {
+            report(manager(), ZELK_Status::ERROR_DATA,
+                   {"ZELK_ReadMemoryEngine::execute()", "zelk_readmemoryengine", 136});
+            failed = true;
+            return false;
+        }
+    }
+    if (chunks_.remaining < len || !dst->can_lend(len))
+        return false;
+    if (!dst->lend(chunks_.current, len)) {
+        failed = true;
+        return false;
+    }
+    chunks_.current += len;
+    chunks_.remaining -= len;
+    *counter_ += len;
+    ++lines_;
+    return true;
+}
+
 bool ZELK_ReadMemoryEngine::execute()
 {
     const bool raw = ZELK_EncodeType::is_raw(header()->encode_type());
     if (!chunks_.more || (raw && lines_ >= header()->height))
         return false;
+    if (raw && lend_lines_ != nullptr && *lend_lines_) {
+        bool failed = false;
+        const bool lent = lend_line(failed);
+        if (lent || failed)
+            return lent;
+    }
     ZELK_DstBuffer* dst = dst_buffer();
     const std::uint32_t len = dst->block_bytes();
     unsigned char* block = dst->get();

@@ -15,6 +15,7 @@
 #include "zelk_pipelinetest.h"
 #include "zelk_readbytearrayengine.h"
 #include "zelk_readmemory.h"
+#include "zelk_readmemoryengine.h"
 #include "zelk_srcbuffer.h"
 #include "zelk_testengines.h"
 #include "zelk_writememory.h"
@@ -240,6 +241,69 @@ TEST_F(MemoryTest, RowChunksGetTheEnginesLinesAndKeepTheirGaps)
         }
         if (branched)
             EXPECT_EQ(other, want);
+    }
+}
+
+// With lending on, every line of a row chunk is handed on in place: the reader's window is the
+// caller's row. With it off (or no flag), the line is a copy of the row in the buffer.
+TEST_F(MemoryTest, LentLinesAreTheCallersRowsAndCopiedLinesAreNot)
+{
+    for (const bool lend : {false, true}) {
+        BlockManager local(ledger);
+        ZELK_Header header(&local);
+        zelk_test::set_header(header, 6, 4);
+        Bytes rows = image_bytes(8 * 4, 9);
+        RowWalk walk{4, 8};
+        std::uint32_t counter = 0;
+        ZELK_Engine* source =
+            ZELK_ReadMemory(&local).engine(&header, rows.data(), 6, &counter, row_callback,
+                                           reinterpret_cast<std::uintptr_t>(&walk));
+        auto* reader = dynamic_cast<ZELK_ReadMemoryEngine*>(source);
+        ASSERT_NE(reader, nullptr);
+        bool flag = lend;
+        reader->lend_lines_while(&flag);
+        ZELK_SrcBuffer* src = source->src_buffer();
+        ASSERT_NE(src, nullptr);
+        for (std::uint32_t y = 0; y < 4; ++y) {
+            std::uint32_t count = 0;
+            const unsigned char* line = src->get(&count);
+            ASSERT_NE(line, nullptr) << "line " << y;
+            ASSERT_EQ(count, 6u);
+            const unsigned char* row = rows.data() + 8 * y;
+            EXPECT_EQ(line == row, lend) << "line " << y;
+            EXPECT_EQ(Bytes(line, line + 6), Bytes(row, row + 6)) << "line " << y;
+            ASSERT_TRUE(src->release());
+        }
+        std::uint32_t count = 0;
+        EXPECT_EQ(src->get(&count), nullptr);
+        src->destroy();
+        EXPECT_EQ(counter, 24u);
+        EXPECT_EQ(local.status().code(), ZELK_Status::SUCCESS) << local.status().function();
+    }
+}
+
+// Lending asks for a line's chunk before taking it; a callback with no chunk for a line still
+// due is the data error of the copying source, an empty chunk its other one.
+TEST_F(MemoryTest, LendingSourceReportsMissingAndEmptyChunksAsTheCopyingOneDoes)
+{
+    for (const bool empty : {false, true}) {
+        BlockManager local(ledger);
+        ZELK_Header header(&local);
+        zelk_test::set_header(header, 4, 3);
+        Bytes in = image_bytes(8, 2);  // two of the three lines
+        ChunkList list;
+        list.refuse_at_end = !empty;
+        const auto first = cut(in.data(), in.size(), {4}, list);
+        ZELK_Engine* source =
+            ZELK_ReadMemory(&local).engine(&header, first.first, first.second, nullptr,
+                                           chunk_callback, reinterpret_cast<std::uintptr_t>(&list));
+        bool flag = true;
+        dynamic_cast<ZELK_ReadMemoryEngine&>(*source).lend_lines_while(&flag);
+        std::vector<unsigned char> got;
+        zelk_test::run_sinks({zelk_test::TestSink(&local).engine(source, &got)});
+        expect_report(local.status(), ZELK_Status::ERROR_DATA, "ZELK_ReadMemoryEngine::execute()",
+                      "zelk_readmemoryengine", empty ? 136 : 145);
+        EXPECT_EQ(got, in);
     }
 }
 

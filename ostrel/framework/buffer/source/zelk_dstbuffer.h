@@ -26,6 +26,20 @@ public:
     virtual unsigned char* get() = 0;
     // Commits n bytes written into the block of the last get; 0 discards it.
     virtual bool release(std::uint32_t n) = 0;
+    // Lending: the writer's next block of n bytes is memory of its own that stays unchanged
+    // while the run lasts, held in place (readers see it) instead of copied. can_lend answers,
+    // without a report, whether the buffer can hold that block so; lend commits it (false,
+    // reported, when that fails). Buffers that cannot hold lent memory answer false.
+    virtual bool can_lend(std::uint32_t n)
+    {
+        (void)n;
+        return false;
+    }
+    virtual bool lend(const unsigned char* memory, std::uint32_t n)
+    {
+        (void)memory, (void)n;
+        return false;
+    }
 
     // The block size every source of this buffer reads.
     virtual std::uint32_t src_block_bytes() const = 0;

@@ -66,6 +66,19 @@ bool ZELK_DstBufferProxy::release(std::uint32_t n)
     return real != nullptr && real->release(n);
 }
 
+bool ZELK_DstBufferProxy::can_lend(std::uint32_t n)
+{
+    return real_ != nullptr && real_->can_lend(n);
+}
+
+bool ZELK_DstBufferProxy::lend(const unsigned char* memory, std::uint32_t n)
+{
+    // Lending is the writer's get and release in one; before attachment it is refused as the
+    // get is.
+    auto* real = attached("ZELK_DstBufferProxy::get()", 96);
+    return real != nullptr && real->lend(memory, n);
+}
+
 std::uint32_t ZELK_DstBufferProxy::src_block_bytes() const
 {
     return real_ != nullptr ? real_->src_block_bytes() : 0;

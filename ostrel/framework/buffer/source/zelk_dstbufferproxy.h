@@ -27,6 +27,8 @@ public:
     bool block_bytes(std::uint32_t n) override;
     unsigned char* get() override;
     bool release(std::uint32_t n) override;
+    bool can_lend(std::uint32_t n) override;
+    bool lend(const unsigned char* memory, std::uint32_t n) override;
     std::uint32_t src_block_bytes() const override;
     bool src_block_bytes(std::uint32_t n) override;
     bool src_get(void* memory, std::uint32_t position, std::uint32_t* count) override;

@@ -168,6 +168,30 @@ bool ZELK_STBlockDstBuffer::release(std::uint32_t n)
     return true;
 }
 
+bool ZELK_STBlockDstBuffer::can_lend(std::uint32_t n)
+{
+    if (state() != STATE_READY || n == 0 || n != block_bytes() ||
+        std::uint64_t{written()} + n > capacity())
+        return false;
+    const std::uint32_t m = mem_block_bytes();
+    return m == n && std::uint64_t{written()} - first_held_ == std::uint64_t{blocks_.size()} * m;
+}
+
+bool ZELK_STBlockDstBuffer::lend(const unsigned char* memory, std::uint32_t n)
+{
+    // Refused as a get out of turn would be.
+    if (!can_lend(n)) {
+        report(manager(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+               {"ZELK_STBlockDstBuffer::get()", "zelk_stblockdstbuffer", 59});
+        return false;
+    }
+    // Lent memory is only read: a held block is written only before its bytes are committed.
+    if (!blocks_.push_back(Block(const_cast<unsigned char*>(memory), false)))
+        return false;
+    add_written(n);
+    return true;
+}
+
 bool ZELK_STBlockDstBuffer::add_block()
 {
     unsigned char* block = cache_.take();

@@ -12,7 +12,9 @@
 // between the slowest and the fastest reader, plus one block and the spare.
 //
 // Direct path: a single source that copies whole memory blocks lends its own memory as the
-// block being written, so the writer writes straight into the reader's memory.
+// block being written, so the writer writes straight into the reader's memory. The other way
+// round, a writer whose block is a whole memory block of memory that stays unchanged (caller
+// rows) can lend it as the next held block: readers read it in place and nothing is copied.
 #pragma once
 
 #include <utility>
@@ -70,6 +72,10 @@ public:
 
     unsigned char* get() override;
     bool release(std::uint32_t n) override;
+    // A whole memory block, at the end of the held ones, within the capacity, while no writer
+    // block is out.
+    bool can_lend(std::uint32_t n) override;
+    bool lend(const unsigned char* memory, std::uint32_t n) override;
     using ZELK_DstBufferBase::src_block_bytes;
     bool src_block_bytes(std::uint32_t n) override;
     bool src_get(void* memory, std::uint32_t position, std::uint32_t* count) override;

@@ -1,6 +1,8 @@
 // The block buffer: memory block size, writer blocks that straddle memory blocks, dropping and
 // recycling of blocks, the direct path into a reader's memory, and every refusal.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "zelk_buffertestsupport.h"
 
@@ -8,6 +10,7 @@ namespace zelk_buffer_test {
 namespace {
 
 using ZelkSTBlockDstBuffer = BufferTest;
+using Bytes = std::vector<unsigned char>;
 
 struct MemBlockCase {
     std::uint32_t writer, source, expected;
@@ -374,6 +377,106 @@ TEST_F(ZelkSTBlockDstBuffer, TheBufferOutlivesItsWriterUntilTheLastSourceEnds)
     ASSERT_TRUE(source->release());
     EXPECT_EQ(source->get(&count), nullptr);
     source->destroy();
+}
+
+// ---- lent writer blocks ---------------------------------------------------------------------
+
+TEST_F(ZelkSTBlockDstBuffer, ALentWriterBlockIsReadInPlaceAndForgottenOncePassed)
+{
+    ZELK_DstBufferProxy* proxy = attached(1000, 100);
+    ZELK_SrcBuffer* source = proxy->create_src_buffer();
+    unsigned char rows[200];
+    for (int i = 0; i < 200; ++i)
+        rows[i] = static_cast<unsigned char>(i);
+    ASSERT_TRUE(proxy->can_lend(100));
+    ASSERT_TRUE(proxy->lend(rows, 100));
+    // The next one after a lent block, and one after a written block, are lent as well.
+    ASSERT_TRUE(proxy->lend(rows + 100, 100));
+    ASSERT_TRUE(write(proxy, 100));
+    ASSERT_TRUE(proxy->lend(rows, 100));
+    EXPECT_EQ(real(proxy)->written(), 400u);
+    ASSERT_EQ(real(proxy)->held_blocks().size(), 4u);
+    EXPECT_FALSE(real(proxy)->held_blocks()[0].owned());
+    EXPECT_TRUE(real(proxy)->held_blocks()[2].owned());
+    std::uint32_t count = 0;
+    EXPECT_EQ(source->get(&count), rows);
+    EXPECT_EQ(count, 100u);
+    ASSERT_TRUE(source->release());
+    EXPECT_EQ(source->get(&count), rows + 100);
+    ASSERT_TRUE(source->release());
+    // A lent block is forgotten, not recycled; the written one is recycled.
+    EXPECT_FALSE(real(proxy)->cache_holds_block());
+    const unsigned char* written = source->get(&count);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written[5], 205);
+    ASSERT_TRUE(source->release());
+    EXPECT_TRUE(real(proxy)->cache_holds_block());
+    // The copy form copies out of lent memory.
+    unsigned char mine[100] = {};
+    ASSERT_TRUE(source->get(mine, &count));
+    EXPECT_EQ(Bytes(mine, mine + 100), Bytes(rows, rows + 100));
+    ASSERT_TRUE(source->release());
+    EXPECT_EQ(manager().status().code(), ZELK_Status::SUCCESS);
+    source->destroy();
+    proxy->destroy();
+}
+
+// Whenever a lent block could not be the next whole memory block, it is not taken (can_lend
+// answers false without a report) and lend is refused as a get out of turn.
+struct LendCase {
+    const char* name;
+    std::uint32_t capacity, writer, source, written, lend;
+    bool writer_holds_block;
+};
+
+class ZelkSTBlockDstBufferLend : public BufferTest, public testing::WithParamInterface<LendCase> {};
+
+TEST_P(ZelkSTBlockDstBufferLend, IsRefusedWhereTheBlockWouldNotBeAWholeMemoryBlock)
+{
+    const LendCase& c = GetParam();
+    ZELK_DstBufferProxy* proxy = attached(c.capacity, c.writer);
+    ZELK_SrcBuffer* source = c.source != 0 ? proxy->create_src_buffer() : nullptr;
+    if (source != nullptr)
+        ASSERT_TRUE(source->block_bytes(c.source));
+    for (std::uint32_t at = 0; at < c.written; at += c.writer)
+        ASSERT_TRUE(write(proxy, c.writer));
+    if (c.writer_holds_block)
+        ASSERT_NE(proxy->get(), nullptr);
+    unsigned char rows[256] = {};
+    EXPECT_FALSE(proxy->can_lend(c.lend)) << c.name;
+    EXPECT_EQ(manager().status().code(), ZELK_Status::SUCCESS) << c.name;
+    const std::uint32_t written = real(proxy)->written();
+    EXPECT_FALSE(proxy->lend(rows, c.lend)) << c.name;
+    expect_report(manager().status(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+                  "ZELK_STBlockDstBuffer::get()", "zelk_stblockdstbuffer", 59);
+    EXPECT_EQ(real(proxy)->written(), written) << c.name;
+    if (source != nullptr)
+        source->destroy();
+    proxy->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZelkSTBlockDstBufferLend,
+    testing::Values(LendCase{"before_any_source", 1000, 100, 0, 0, 100, false},
+                    LendCase{"not_the_writer_block", 1000, 100, 100, 0, 50, false},
+                    LendCase{"zero_bytes", 1000, 100, 100, 0, 0, false},
+                    LendCase{"writer_holds_a_block", 1000, 100, 100, 100, 100, true},
+                    LendCase{"part_of_a_memory_block", 1000, 40, 120, 40, 40, false},
+                    LendCase{"past_the_capacity", 150, 100, 100, 100, 100, false}),
+    [](const testing::TestParamInfo<LendCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ZelkSTBlockDstBuffer, ABufferWithoutLendingAndAProxyBeforeAttachmentRefuseIt)
+{
+    auto* proxy = create_initiated<ZELK_DstBufferProxy>(&manager());
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_TRUE(proxy->block_bytes(10));
+    unsigned char rows[10] = {};
+    EXPECT_FALSE(proxy->can_lend(10));
+    EXPECT_EQ(manager().status().code(), ZELK_Status::SUCCESS);
+    EXPECT_FALSE(proxy->lend(rows, 10));
+    expect_report(manager().status(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+                  "ZELK_DstBufferProxy::get()", "zelk_dstbufferproxy", 96);
+    proxy->destroy();
 }
 
 }  // namespace
