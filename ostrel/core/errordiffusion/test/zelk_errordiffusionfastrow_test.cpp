@@ -173,7 +173,8 @@ template <class Kernel> void sweep(const char* kernel)
         for (std::uint32_t width : widths) {
             const Content content = CONTENTS[width % std::size(CONTENTS)];
             const std::uint32_t offset = width % 4;
-            for (std::int32_t bound : {0, 300, 1 << 22}) {
+            // 1030: errors on both sides of the edges of the large kernel's share table.
+            for (std::int32_t bound : {0, 300, 1030, 1 << 22}) {
                 check<unsigned char, Kernel>(width, offset, content, bound, rows, set, random,
                                              kernel);
                 check<unsigned short, Kernel>(width, offset, content, bound, rows, set, random,
@@ -201,6 +202,29 @@ TEST(ErrorDiffusionFastRow, LargeKernelGivesThePlainRowsBytesAndErrors)
 TEST(ErrorDiffusionFastRow, WideKernelGivesThePlainRowsBytesAndErrors)
 {
     sweep<ZELK_ErrorDiffusionKernel3>("wide kernel");
+}
+
+// The large kernel's defaults at every pending error around its share table, one pixel at a
+// time: the shares are the plain row's inside the table's span, at both its edges and past them.
+TEST(ErrorDiffusionFastRow, LargeKernelSharesAtEveryErrorAroundTheTable)
+{
+    using Kernel = ZELK_ErrorDiffusionKernel2;
+    std::mt19937 random(3);
+    for (std::int32_t e = -1300; e <= 1300; ++e) {
+        for (const unsigned char sample : {0, 200}) {
+            ErrorLines fast(Kernel::LINES, 1, Kernel::MARGIN, 0, random);
+            fast.lines[0][Kernel::MARGIN] = e;
+            ErrorLines plain(fast);
+            unsigned char got = 0, want = 0;
+            error_diffusion_row_fast<unsigned char, Kernel>(
+                &sample, &got, 1, fast.rows, Kernel::DEFAULTS, Kernel::DEFAULT_DIVISOR);
+            error_diffusion_row<unsigned char, Kernel>(&sample, &want, 1, plain.rows,
+                                                       Kernel::DEFAULTS, Kernel::DEFAULT_DIVISOR);
+            ASSERT_EQ(got, want) << "error " << e << ", sample " << int{sample};
+            ASSERT_EQ(error_difference(fast, plain), "")
+                << "error " << e << ", sample " << int{sample};
+        }
+    }
 }
 
 // The hand-worked pixel of the small kernel's defaults: 128 gives 1 and the error -127, whose
