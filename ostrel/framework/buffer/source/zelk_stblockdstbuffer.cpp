@@ -30,6 +30,31 @@ inline BlockAt block_at(std::uint32_t q, std::uint32_t m)
 
 }  // namespace
 
+bool ZELK_STBlockDstBuffer::HeldBlocks::push_back(const Block& block)
+{
+    if (first_ != 0 && items_.size() == items_.capacity()) {
+        const std::size_t n = size();
+        for (std::size_t i = 0; i < n; ++i)
+            items_[i] = items_[first_ + i];
+        while (items_.size() != n)
+            items_.pop_back();
+        first_ = 0;
+    }
+    return items_.push_back(block);
+}
+
+void ZELK_STBlockDstBuffer::HeldBlocks::pop_front()
+{
+    if (++first_ == items_.size())
+        clear();
+}
+
+void ZELK_STBlockDstBuffer::HeldBlocks::clear()
+{
+    items_.clear();
+    first_ = 0;
+}
+
 void ZELK_STBlockDstBuffer::BlockCache::put(ZELK_Manager* manager, unsigned char* block)
 {
     free(manager);
@@ -213,7 +238,7 @@ bool ZELK_STBlockDstBuffer::drop_block()
         return false;
     if (blocks_[0].owned())
         cache_.put(manager(), blocks_[0].address());
-    blocks_.erase(blocks_.begin());
+    blocks_.pop_front();
     first_held_ += m;
     return true;
 }

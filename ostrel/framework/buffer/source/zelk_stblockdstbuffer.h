@@ -44,6 +44,29 @@ public:
         bool owned_ = false;
     };
 
+    // The held blocks, first to last. Dropping the first only moves a start index; the entries
+    // before it are reclaimed when an append would otherwise need more room, so the storage
+    // grows exactly when a list that moved its entries up would grow.
+    class HeldBlocks {
+    public:
+        explicit HeldBlocks(ZELK_Manager* manager) : items_(manager) {}
+        HeldBlocks(const HeldBlocks&) = delete;
+        HeldBlocks& operator=(const HeldBlocks&) = delete;
+        ~HeldBlocks() = default;
+
+        std::size_t size() const { return items_.size() - first_; }
+        const Block& operator[](std::size_t index) const { return items_[first_ + index]; }
+        Block& operator[](std::size_t index) { return items_[first_ + index]; }
+        bool push_back(const Block& block);
+        // Forgets the first block (the list is not empty).
+        void pop_front();
+        void clear();
+
+    private:
+        ZELK_Vector<Block> items_;
+        std::size_t first_ = 0;
+    };
+
     // At most one spare memory block, kept for the next add_block.
     class BlockCache {
     public:
@@ -92,7 +115,7 @@ public:
     // The memory block size, computed on first use and then kept; 0 when it cannot be set up.
     std::uint32_t mem_block_bytes();
     std::uint32_t first_held_byte() const { return first_held_; }
-    const ZELK_Vector<Block>& held_blocks() const { return blocks_; }
+    const HeldBlocks& held_blocks() const { return blocks_; }
     std::size_t source_count() const { return sources_.size(); }
     bool cache_holds_block() const { return !cache_.empty(); }
 
@@ -111,7 +134,7 @@ private:
     std::uint32_t first_held_ = 0;
     unsigned char* window_ = nullptr;
     BlockCache cache_;
-    ZELK_Vector<Block> blocks_{manager()};
+    HeldBlocks blocks_{manager()};
     ZELK_List<SourcePosition> sources_{manager()};
 };
 

@@ -211,6 +211,40 @@ TEST_F(ZelkSTBlockDstBuffer, ASourceThatStaysAtZeroKeepsEveryBlock)
     proxy->destroy();
 }
 
+// The slow reader falls behind by a growing and shrinking backlog, so blocks are dropped from the
+// front while others are appended behind them: every byte still reads back where it was written.
+TEST_F(ZelkSTBlockDstBuffer, ABacklogDrainedWhileTheWriterGoesOnKeepsEveryByteInPlace)
+{
+    ZELK_DstBufferProxy* proxy = attached(1000000, 100);
+    ZELK_Vector<ZELK_SrcBuffer*> sources = proxy->create_src_buffer(2u);
+    std::uint32_t count = 0;
+    std::uint32_t slow = 0;
+    const int lags[] = {1, 7, 3, 19, 2, 40, 0, 5, 33, 1};
+    for (int round = 0; round < 30; ++round) {
+        for (int i = 0; i < 11; ++i) {
+            ASSERT_TRUE(write(proxy, 100));
+            ASSERT_NE(sources[1]->get(&count), nullptr);
+            ASSERT_TRUE(sources[1]->release());
+        }
+        const std::uint32_t written = real(proxy)->written() / 100;
+        const std::uint32_t target = written - std::min<std::uint32_t>(written, lags[round % 10]);
+        for (; slow < target; ++slow) {
+            const unsigned char* bytes = sources[0]->get(&count);
+            ASSERT_NE(bytes, nullptr);
+            ASSERT_EQ(count, 100u);
+            for (std::uint32_t k = 0; k < 100; ++k)
+                ASSERT_EQ(bytes[k], (slow * 100 + k) & 0xFF) << "block " << slow;
+            ASSERT_TRUE(sources[0]->release());
+        }
+        ASSERT_EQ(real(proxy)->held_blocks().size(), written - slow);
+        ASSERT_EQ(real(proxy)->first_held_byte(), slow * 100);
+    }
+    EXPECT_EQ(manager().status().code(), ZELK_Status::SUCCESS);
+    sources[0]->destroy();
+    sources[1]->destroy();
+    proxy->destroy();
+}
+
 TEST_F(ZelkSTBlockDstBuffer, ASingleSourceCopyingWholeBlocksHasTheWriterWriteIntoItsMemory)
 {
     ZELK_DstBufferProxy* proxy = attached(100000, 100);
@@ -436,12 +470,14 @@ TEST_P(ZelkSTBlockDstBufferLend, IsRefusedWhereTheBlockWouldNotBeAWholeMemoryBlo
     const LendCase& c = GetParam();
     ZELK_DstBufferProxy* proxy = attached(c.capacity, c.writer);
     ZELK_SrcBuffer* source = c.source != 0 ? proxy->create_src_buffer() : nullptr;
-    if (source != nullptr)
+    if (source != nullptr) {
         ASSERT_TRUE(source->block_bytes(c.source));
+    }
     for (std::uint32_t at = 0; at < c.written; at += c.writer)
         ASSERT_TRUE(write(proxy, c.writer));
-    if (c.writer_holds_block)
+    if (c.writer_holds_block) {
         ASSERT_NE(proxy->get(), nullptr);
+    }
     unsigned char rows[256] = {};
     EXPECT_FALSE(proxy->can_lend(c.lend)) << c.name;
     EXPECT_EQ(manager().status().code(), ZELK_Status::SUCCESS) << c.name;

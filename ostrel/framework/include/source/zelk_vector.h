@@ -149,6 +149,7 @@ public:
     T& operator[](size_type index) { return items_[index]; }
 
     size_type size() const { return items_.size(); }
+    size_type capacity() const { return items_.capacity(); }
     bool empty() const { return items_.empty(); }
     bool clear()
     {
