@@ -14,6 +14,7 @@
 #include "zelk_openingchecks.h"
 #include "zelk_report.h"
 #include "zelk_ringbuffer.h"
+#include "zelk_shortruns.h"
 #include "zelk_vector.h"
 
 namespace zelk {
@@ -22,69 +23,8 @@ namespace {
 
 constexpr const char* METHOD = "ZELK_NoiseReductionMxNEngine::initiate()";
 constexpr const char* FILE_NAME = "zelk_noisereductionmxnengine";
-constexpr std::uint32_t END_WORD = 0xFFFFFFFFu;
-
-// The bits of columns from first on, and up to last, within their bytes (first pixel in the
-// most significant bit).
-unsigned char head_mask(std::uint32_t first)
-{
-    return static_cast<unsigned char>(0xFFu >> (first & 7));
-}
-unsigned char tail_mask(std::uint32_t last)
-{
-    return static_cast<unsigned char>(0xFF00u >> ((last & 7) + 1));
-}
-
-// True when any of columns first..last is set in row.
-bool any_set(const unsigned char* row, std::uint32_t first, std::uint32_t last)
-{
-    const std::uint32_t head = first >> 3;
-    const std::uint32_t tail = last >> 3;
-    if (head == tail)
-        return (row[head] & head_mask(first) & tail_mask(last)) != 0;
-    if ((row[head] & head_mask(first)) != 0 || (row[tail] & tail_mask(last)) != 0)
-        return true;
-    for (std::uint32_t i = head + 1; i < tail; ++i) {
-        if (row[i] != 0)
-            return true;
-    }
-    return false;
-}
-
-void clear_columns(unsigned char* row, std::uint32_t first, std::uint32_t last)
-{
-    const std::uint32_t head = first >> 3;
-    const std::uint32_t tail = last >> 3;
-    if (head == tail) {
-        row[head] &= static_cast<unsigned char>(~(head_mask(first) & tail_mask(last)));
-        return;
-    }
-    row[head] &= static_cast<unsigned char>(~head_mask(first));
-    row[tail] &= static_cast<unsigned char>(~tail_mask(last));
-    if (tail > head + 1)
-        std::memset(row + head + 1, 0, tail - head - 1);
-}
 
 }  // namespace
-
-void ZELK_NoiseReductionMxNEngine::DataOutStream::attach(std::uint32_t* words,
-                                                         std::uint32_t capacity_bytes)
-{
-    words_ = words;
-    capacity_ = capacity_bytes;
-    position_ = 0;
-}
-
-bool ZELK_NoiseReductionMxNEngine::DataOutStream::write(std::uint32_t word)
-{
-    if (words_ == nullptr)
-        return false;
-    words_[position_ / 4] = word;
-    position_ += 4;
-    if (position_ >= capacity_)
-        position_ = 0;
-    return true;
-}
 
 bool ZELK_NoiseReductionMxNEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
                                             ZELK_DstBuffer* dst, unsigned int M, unsigned int N)
@@ -93,8 +33,8 @@ bool ZELK_NoiseReductionMxNEngine::initiate(const ZELK_Header* header, ZELK_SrcB
         return false;
     if (!ZELK_ProcessEngine::initiate(header, src, dst))
         return false;
-    // The work array holds the runs of a whole line, 32 bytes per byte of the line: a line too
-    // long for that to fit in 32 bits is not taken.
+    // A line too long for the runs it can hold (32 bytes per byte of the line) to fit in 32
+    // bits is not taken.
     if (!check_8bit_raw_input(header) || !fits_32(std::uint64_t{header->width} * 32 + 8)) {
         report(manager(), ZELK_Status::ERROR_UNSUPPORTED, {METHOD, FILE_NAME, 118});
         return false;
@@ -126,16 +66,13 @@ bool ZELK_NoiseReductionMxNEngine::initiate(const ZELK_Header* header, ZELK_SrcB
 
 bool ZELK_NoiseReductionMxNEngine::allocate_work()
 {
-    const std::uint32_t capacity = line_bytes_ * 32 + 8;
     or_line_ = new_array<unsigned char>(manager(), line_bytes_);
     if (or_line_ == nullptr)
         return false;
-    work_ = new_array<std::uint32_t>(manager(), capacity / 4);
-    if (work_ == nullptr)
-        return false;
-    stream_.attach(work_, capacity);
-    encoder_ = create_vyrle_encoder(manager(), &stream_, line_bytes_ * 8);
-    return encoder_ != nullptr;
+    // The line is short enough (initiate) for the work to be a 32-bit count.
+    work_ = new_array<std::uint64_t>(
+        manager(), static_cast<std::uint32_t>(short_runs::work_words(line_bytes_)));
+    return work_ != nullptr;
 }
 
 void ZELK_NoiseReductionMxNEngine::or_line(const unsigned char* row)
@@ -175,23 +112,14 @@ void ZELK_NoiseReductionMxNEngine::update_or_line(std::uint32_t k)
     }
 }
 
-bool ZELK_NoiseReductionMxNEngine::erase(std::uint32_t k)
+void ZELK_NoiseReductionMxNEngine::erase(std::uint32_t k)
 {
-    stream_.rewind();
-    if (!encoder_->encode(or_line_))
-        return false;
     unsigned char* const* rows = ring_->rows();
-    for (const std::uint32_t* run = work_; run[0] != END_WORD; run += 2) {
-        const std::uint32_t first = run[0];
-        const std::uint32_t last = run[1];
-        if (std::uint64_t{last} - first + 1 > m_ || any_set(rows[0], first, last) ||
-            any_set(rows[k], first, last))
-            continue;
-        for (std::uint32_t j = 1; j < k; ++j)
-            clear_columns(rows[j], first, last);
-        clear_columns(or_line_, first, last);
-    }
-    return true;
+    if (!short_runs::mark_free_short_runs(or_line_, rows[0], rows[k], line_bytes_, m_, work_))
+        return;
+    for (std::uint32_t j = 1; j < k; ++j)
+        short_runs::clear_marked(rows[j], line_bytes_, work_);
+    short_runs::clear_marked(or_line_, line_bytes_, work_);
 }
 
 bool ZELK_NoiseReductionMxNEngine::execute()
@@ -209,8 +137,7 @@ bool ZELK_NoiseReductionMxNEngine::execute()
         std::memcpy(or_line_, rows[1], line_bytes_);
         for (std::uint32_t i = 2; i <= n_; ++i) {
             or_line(rows[i]);
-            if (!erase(i))
-                return false;
+            erase(i);
         }
     }
     // Near the bottom the window ends at the first line past the image.
@@ -219,8 +146,7 @@ bool ZELK_NoiseReductionMxNEngine::execute()
     if (std::int64_t{t} > last_full)
         k = static_cast<std::uint32_t>(std::int64_t{n_} + 1 - (std::int64_t{t} - last_full));
     update_or_line(k);
-    if (!erase(k))
-        return false;
+    erase(k);
     std::memcpy(out, rows[1], line_bytes_);
     ++lines_done_;
     return dst->release(line_bytes_);
@@ -231,8 +157,6 @@ bool ZELK_NoiseReductionMxNEngine::terminate()
     if (ring_ != nullptr)
         ring_->destroy();
     ring_ = nullptr;
-    destroy_vyrle(manager(), encoder_);
-    encoder_ = nullptr;
     delete_array(manager(), work_);
     work_ = nullptr;
     delete_array(manager(), or_line_);

@@ -6,22 +6,21 @@
 // t is produced, image lines t - 1 .. t + N: ring line 0 above, lines 1..N inner, line N + 1
 // below. D, the OR of the window's lines, is kept incrementally: as the window moves down a zero
 // byte of D takes the new bottom line's byte and only the other bytes are recomputed. The erase
-// step encodes D into its maximal runs (VYRLEEncoder into the work array) and clears, in the
-// inner lines and in D, every run of at most M pixels that is white in the line above and the
-// line below; since the run is maximal in D, the columns beside it are white in every window
-// line, so what it clears is a blob with a white frame. The first line also runs the windows
-// whose upper inner lines lie above the image, and near the bottom the window's bottom index is
-// the first line past the image.
+// step finds the maximal runs of D and clears, in the inner lines and in D, every run of at most
+// M pixels that is white in the line above and the line below (zelk_shortruns.h: all runs of a
+// line at once, with word operations); since the run is maximal in D, the columns beside it are
+// white in every window line, so what it clears is a blob with a white frame. The first line also
+// runs the windows whose upper inner lines lie above the image, and near the bottom the window's
+// bottom index is the first line past the image.
 //
 // Cost per line: the D update (sixteen bytes per SSE2 step: the OR of the N + 2 lines, kept
-// where D is set; byte by byte for the rest of the line), one
-// encoding of D and, per short run, two tests and up to N clears of its bytes. Memory: the ring,
-// D and a work array for the most runs a line can hold (one per two pixels) plus the end pair.
+// where D is set; byte by byte for the rest of the line), the marks of the runs to clear made
+// with a few dozen word operations per 64 pixels, and the marks cleared from up to N lines.
+// Memory: the ring, D, and five words of work per 64 pixels of a line.
 #pragma once
 
 #include <cstdint>
 
-#include "vyrleencoder.h"
 #include "zelk_kernelattr.h"
 #include "zelk_processengine.h"
 
@@ -31,20 +30,6 @@ class ZELK_RingBufferConstantFill;
 
 class ZELK_NoiseReductionMxNEngine : public ZELK_ProcessEngine {
 public:
-    // The encoder's output: words stored into the work array from the position, which wraps to
-    // 0 at the capacity.
-    class DataOutStream : public VYRLEEncoder::DataOutStream {
-    public:
-        bool write(std::uint32_t word) override;
-        void rewind() { position_ = 0; }
-        void attach(std::uint32_t* words, std::uint32_t capacity_bytes);
-
-    private:
-        std::uint32_t capacity_ = 0;  // bytes
-        std::uint32_t position_ = 0;  // bytes
-        std::uint32_t* words_ = nullptr;
-    };
-
     using ZELK_ProcessEngine::ZELK_ProcessEngine;
 
     bool execute() override;
@@ -60,7 +45,7 @@ private:
     // D as the OR of ring lines 0..k after the window moved down.
     void update_or_line(std::uint32_t k);
     // Clears the short runs of D that are white in ring lines 0 and k from lines 1..k-1 and D.
-    bool erase(std::uint32_t k);
+    void erase(std::uint32_t k);
 
     std::uint32_t m_ = 0;
     std::uint32_t n_ = 0;
@@ -68,9 +53,7 @@ private:
     std::uint32_t height_ = 0;
     ZELK_KernelAttr window_;
     ZELK_RingBufferConstantFill* ring_ = nullptr;
-    VYRLEEncoder* encoder_ = nullptr;
-    DataOutStream stream_;
-    std::uint32_t* work_ = nullptr;
+    std::uint64_t* work_ = nullptr;
     unsigned char* or_line_ = nullptr;
     std::uint32_t lines_done_ = 0;
 };
