@@ -5,6 +5,7 @@
 #include "zelk_convert1to8xnbits.h"
 #include "zelk_convertdatatype1bit.h"
 #include "zelk_convertdatatype8xnbits.h"
+#include "zelk_convertdatatypefixed.h"
 #include "zelk_convertdatatypefrom1bit.h"
 #include "zelk_convertdatatypeto1bit.h"
 #include "zelk_engine.h"
@@ -84,6 +85,12 @@ ZELK_Engine* ZELK_ConvertDataType::table_route(ZELK_Engine* input, const ZELK_He
             put_sample<Dst>(scratch, i, store_sample<Dst>((start + i) * scale + offset));
         return true;
     });
+    // A table that is a fixed-point form, entry for entry, is computed in vector rows instead.
+    ZELK_Engine* fixed = nullptr;
+    if (fixed_table_route(manager(), input, source, type, bits, scale, offset, scratch, fixed)) {
+        manager()->deallocate(scratch);
+        return fixed;
+    }
     const bool held = table.value(scratch, bytes);
     manager()->deallocate(scratch);
     if (!held)

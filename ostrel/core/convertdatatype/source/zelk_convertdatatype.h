@@ -7,7 +7,9 @@
 // most cheaply and hands the call to that route's front end:
 //   unchanged        same type and bits, scale within 2^-52 of 1, offset near 0: the input
 //   lookup table     8- or 16-bit source with more samples than possible values: ZELK_Lut
-//                    with the 256 or 65536 converted values (one store per value)
+//                    with the 256 or 65536 converted values (one store per value); a table of
+//                    8- or 16-bit integers that is a fixed-point form entry for entry is
+//                    computed in vector rows instead (zelk_convertdatatypefixed.h)
 //   1 bit to 1 bit   ZELK_ConvertDataType1bit (the input, its inversion or a constant)
 //   1-bit expansion  integral scale and offset into 8 or 16 integer bits that hold both
 //                    values: ZELK_Convert1To8xNBits (copies of 8-sample patterns)

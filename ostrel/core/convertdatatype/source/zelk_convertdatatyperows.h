@@ -18,8 +18,22 @@
 // send it (unsigned: max(v, 0) gives 0; signed: a NaN lane is cleared to 0 first), then
 // truncate(v + 0.5), or truncate(v + 0.5 with the sign of v) for half away from zero, on
 // values already inside the destination's range.
+//
+// The fixed-point rows stand in for the table route's lookups where the table is, entry for
+// entry, clamp((x m + (x f >> 16) + r) >> s) of the source value x (zelk_convertdatatypefixed.h
+// checks every entry before they are used):
+//
+//   fixed_row           the scalar row, which the vector rows must match and which takes the
+//                       samples they leave
+//   fixed_row_sse2      eight samples per step, 16 x 16-bit products widened to 32 bits
+//   fixed_row_avx2      sixteen samples per step, where the processor has AVX2
+//   fixed_row_fast      the widest of them the processor allows, then the scalar row
+//
+// Every step is integer arithmetic without wrap (by the form's bound) and the saturating packs
+// clamp exactly as the scalar row does, so the bytes are the scalar ones.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +93,59 @@ void convert_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t
         done = convert_row_vector(sample_code<Src>, sample_code<Dst>, in, out, n, scale, offset);
     convert_row<Src, Dst>(in + std::size_t{done} * sizeof(Src),
                           out + std::size_t{done} * sizeof(Dst), n - done, scale, offset, max, min);
+}
+
+// clamp((x multiplier + (x' fraction >> 16) + addend) >> shift) into the destination type, x the
+// source sample and x' its 16 low bits as an unsigned value: the fraction carries the
+// multiplier's next 16 bits (0 for signed sources). Unsigned 16-bit samples are worked in
+// unsigned 32-bit arithmetic with a logical shift (multiplier 0 to 65535, addend not negative,
+// the sum below 2^32 and the shifted sum below 2^31 - 2^16); the other sources in signed 32-bit
+// arithmetic (multiplier within a signed 16-bit value, |sum| < 2^31 - 2^16). Fraction 0 to
+// 65535, shift 0 to 30.
+struct FixedForm {
+    std::int32_t multiplier = 0;
+    std::int32_t fraction = 0;
+    std::int32_t addend = 0;
+    std::int32_t shift = 0;
+};
+
+template <class Src, class Dst>
+void fixed_row(const unsigned char* in, unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    constexpr std::int32_t lo = sample_min<Dst>(), hi = sample_max<Dst>();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Src x = load_sample<Src>(in, i);
+        const std::uint32_t part =
+            std::uint32_t{static_cast<std::uint16_t>(x)} * static_cast<std::uint32_t>(f.fraction) >>
+            16;
+        std::int32_t v = 0;
+        if constexpr (std::is_same_v<Src, unsigned short>)
+            v = static_cast<std::int32_t>((x * static_cast<std::uint32_t>(f.multiplier) + part +
+                                           static_cast<std::uint32_t>(f.addend)) >>
+                                          f.shift);
+        else
+            v = (x * f.multiplier + static_cast<std::int32_t>(part) + f.addend) >> f.shift;
+        put_sample<Dst>(out, i, static_cast<Dst>(std::clamp(v, lo, hi)));
+    }
+}
+
+// The leading samples of the row, as many as whole steps cover; the number written (0 for pairs
+// outside the narrow integers, and where the build or the processor has no such row).
+std::uint32_t fixed_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, const FixedForm& f);
+std::uint32_t fixed_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, const FixedForm& f);
+std::uint32_t fixed_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                               unsigned char* out, std::uint32_t n, const FixedForm& f);
+
+template <class Src, class Dst>
+void fixed_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n,
+                    const FixedForm& f)
+{
+    static_assert(has_convert_vector_row<Src, Dst>, "fixed-point rows serve the narrow integers");
+    const std::uint32_t done = fixed_row_vector(sample_code<Src>, sample_code<Dst>, in, out, n, f);
+    fixed_row<Src, Dst>(in + std::size_t{done} * sizeof(Src), out + std::size_t{done} * sizeof(Dst),
+                        n - done, f);
 }
 
 }  // namespace zelk

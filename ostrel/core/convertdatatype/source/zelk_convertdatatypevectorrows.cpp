@@ -1,6 +1,8 @@
-// The vector rows of the general data-type conversion (zelk_convertdatatyperows.h): eight
-// samples of 8- or 16-bit integers per step, widened to 32 bits, converted to double, taken
-// through the scalar loop's formula and its store rule, and packed to the destination type.
+// The vector rows of the data-type conversion (zelk_convertdatatyperows.h). The general rows:
+// eight samples of 8- or 16-bit integers per step, widened to 32 bits, converted to double,
+// taken through the scalar loop's formula and its store rule, and packed to the destination
+// type. The fixed-point rows: 16-bit products widened to 32 bits, the addend, an arithmetic
+// shift, and the saturating packs for the clamp.
 #include "zelk_convertdatatyperows.h"
 
 #include <cmath>
@@ -33,18 +35,23 @@ Form form_of(double scale, double offset)
 template <class T>
 inline constexpr bool is_signed_sample = std::is_same_v<T, char> || std::is_same_v<T, short>;
 
+// Eight samples of Src at p as 16-bit values (8-bit samples widened by their sign).
+template <class Src> inline __m128i load8_words(const unsigned char* p)
+{
+    if constexpr (sizeof(Src) == 1) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        return is_signed_sample<Src> ? _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8)
+                                     : _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+    } else {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+}
+
 // Eight samples of Src at p as two vectors of four 32-bit values.
 template <class Src> inline void load8(const unsigned char* p, __m128i& low, __m128i& high)
 {
     const __m128i zero = _mm_setzero_si128();
-    __m128i words;
-    if constexpr (sizeof(Src) == 1) {
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        words = is_signed_sample<Src> ? _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8)
-                                      : _mm_unpacklo_epi8(bytes, zero);
-    } else {
-        words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    }
+    const __m128i words = load8_words<Src>(p);
     if constexpr (is_signed_sample<Src>) {
         low = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);
         high = _mm_srai_epi32(_mm_unpackhi_epi16(words, words), 16);
@@ -163,13 +170,10 @@ __attribute__((target("avx2"))) std::uint32_t row_avx2(const unsigned char* in, 
     return i;
 }
 
-// The row of the pair (src, dst) of sample codes; 0 for pairs without one.
-template <class Row>
-std::uint32_t by_pair(ZELK_SampleCode src, ZELK_SampleCode dst, double scale, double offset,
-                      Row row)
+// row.operator()<Src, Dst>() for the pair (src, dst) of sample codes; 0 for pairs without
+// vector rows.
+template <class Row> std::uint32_t with_pair(ZELK_SampleCode src, ZELK_SampleCode dst, Row row)
 {
-    const Factors k{scale, offset};
-    const Form form = form_of(scale, offset);
     const auto none = [] { return std::uint32_t{0}; };
     return visit_sample_type<ZELK_SampleTypes>(
         src,
@@ -179,22 +183,145 @@ std::uint32_t by_pair(ZELK_SampleCode src, ZELK_SampleCode dst, double scale, do
                 [&](auto d) -> std::uint32_t {
                     using Src = typename decltype(s)::type;
                     using Dst = typename decltype(d)::type;
-                    if constexpr (has_convert_vector_row<Src, Dst>) {
-                        switch (form) {
-                        case Form::add:
-                            return row.template operator()<Src, Dst, Form::add>(k);
-                        case Form::multiply:
-                            return row.template operator()<Src, Dst, Form::multiply>(k);
-                        default:
-                            return row.template operator()<Src, Dst, Form::multiply_add>(k);
-                        }
-                    } else {
+                    if constexpr (has_convert_vector_row<Src, Dst>)
+                        return row.template operator()<Src, Dst>();
+                    else
                         return 0;
-                    }
                 },
                 none);
         },
         none);
+}
+
+// The row of the pair (src, dst) for the loop that scale and offset choose.
+template <class Row>
+std::uint32_t by_pair(ZELK_SampleCode src, ZELK_SampleCode dst, double scale, double offset,
+                      Row row)
+{
+    const Factors k{scale, offset};
+    const Form form = form_of(scale, offset);
+    return with_pair(src, dst, [&]<class Src, class Dst>() {
+        switch (form) {
+        case Form::add:
+            return row.template operator()<Src, Dst, Form::add>(k);
+        case Form::multiply:
+            return row.template operator()<Src, Dst, Form::multiply>(k);
+        default:
+            return row.template operator()<Src, Dst, Form::multiply_add>(k);
+        }
+    });
+}
+
+// The fixed-point form on eight 16-bit samples: their exact 32-bit products (signed, or
+// unsigned for unsigned 16-bit samples), the fraction's part (the high half of the unsigned
+// 16 x 16-bit product), the addend, the shift (logical for unsigned 16-bit samples).
+// Fraction: whether the fraction is not 0 (a zero fraction adds nothing and is left out).
+template <class Src, bool Fraction>
+inline void fixed8(__m128i x, const __m128i (&k)[4], __m128i& low, __m128i& high)
+{
+    const __m128i m = k[0], f = k[1], r = k[2], s = k[3];
+    const __m128i lo = _mm_mullo_epi16(x, m);
+    const __m128i hi =
+        std::is_same_v<Src, unsigned short> ? _mm_mulhi_epu16(x, m) : _mm_mulhi_epi16(x, m);
+    __m128i low_sum = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), r);
+    __m128i high_sum = _mm_add_epi32(_mm_unpackhi_epi16(lo, hi), r);
+    if constexpr (Fraction) {
+        const __m128i part = _mm_mulhi_epu16(x, f);
+        const __m128i zero = _mm_setzero_si128();
+        low_sum = _mm_add_epi32(low_sum, _mm_unpacklo_epi16(part, zero));
+        high_sum = _mm_add_epi32(high_sum, _mm_unpackhi_epi16(part, zero));
+    }
+    if constexpr (std::is_same_v<Src, unsigned short>) {
+        low = _mm_srl_epi32(low_sum, s);
+        high = _mm_srl_epi32(high_sum, s);
+    } else {
+        low = _mm_sra_epi32(low_sum, s);
+        high = _mm_sra_epi32(high_sum, s);
+    }
+}
+
+template <class Src, class Dst, bool Fraction>
+std::uint32_t fixed_sse2(const unsigned char* in, unsigned char* out, std::uint32_t n,
+                         const FixedForm& f)
+{
+    const __m128i k[4] = {_mm_set1_epi16(static_cast<short>(f.multiplier)),
+                          _mm_set1_epi16(static_cast<short>(f.fraction)), _mm_set1_epi32(f.addend),
+                          _mm_cvtsi32_si128(f.shift)};
+    std::uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m128i low, high;
+        fixed8<Src, Fraction>(load8_words<Src>(in + std::size_t{i} * sizeof(Src)), k, low, high);
+        store8<Dst>(out + std::size_t{i} * sizeof(Dst), low, high);
+    }
+    return i;
+}
+
+// Sixteen samples of Src at p as 16-bit values.
+template <class Src>
+__attribute__((target("avx2"))) inline __m256i load16_words(const unsigned char* p)
+{
+    if constexpr (sizeof(Src) == 1) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return is_signed_sample<Src> ? _mm256_cvtepi8_epi16(bytes) : _mm256_cvtepu8_epi16(bytes);
+    } else {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+}
+
+// Sixteen 32-bit values, samples 0-3 and 8-11 in low, 4-7 and 12-15 in high (as the unpacks
+// leave them in the two halves), stored as Dst with saturation.
+template <class Dst>
+__attribute__((target("avx2"))) inline void store16(unsigned char* p, __m256i low, __m256i high)
+{
+    if constexpr (std::is_same_v<Dst, unsigned short>) {
+        const __m256i half = _mm256_set1_epi32(32768);
+        const __m256i biased =
+            _mm256_packs_epi32(_mm256_sub_epi32(low, half), _mm256_sub_epi32(high, half));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(p),
+            _mm256_xor_si256(biased, _mm256_set1_epi16(static_cast<short>(0x8000))));
+        return;
+    }
+    const __m256i words = _mm256_packs_epi32(low, high);
+    if constexpr (std::is_same_v<Dst, short>) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), words);
+    } else {
+        const __m128i a = _mm256_castsi256_si128(words), b = _mm256_extracti128_si256(words, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), std::is_same_v<Dst, char>
+                                                            ? _mm_packs_epi16(a, b)
+                                                            : _mm_packus_epi16(a, b));
+    }
+}
+
+template <class Src, class Dst, bool Fraction>
+__attribute__((target("avx2"))) std::uint32_t
+fixed_avx2(const unsigned char* in, unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    const __m256i m = _mm256_set1_epi16(static_cast<short>(f.multiplier));
+    const __m256i fraction = _mm256_set1_epi16(static_cast<short>(f.fraction));
+    const __m256i r = _mm256_set1_epi32(f.addend);
+    const __m128i s = _mm_cvtsi32_si128(f.shift);
+    const __m256i zero = _mm256_setzero_si256();
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i x = load16_words<Src>(in + std::size_t{i} * sizeof(Src));
+        const __m256i lo = _mm256_mullo_epi16(x, m);
+        const __m256i hi = std::is_same_v<Src, unsigned short> ? _mm256_mulhi_epu16(x, m)
+                                                               : _mm256_mulhi_epi16(x, m);
+        __m256i low_sum = _mm256_add_epi32(_mm256_unpacklo_epi16(lo, hi), r);
+        __m256i high_sum = _mm256_add_epi32(_mm256_unpackhi_epi16(lo, hi), r);
+        if constexpr (Fraction) {
+            const __m256i part = _mm256_mulhi_epu16(x, fraction);
+            low_sum = _mm256_add_epi32(low_sum, _mm256_unpacklo_epi16(part, zero));
+            high_sum = _mm256_add_epi32(high_sum, _mm256_unpackhi_epi16(part, zero));
+        }
+        const bool logical = std::is_same_v<Src, unsigned short>;
+        const __m256i low = logical ? _mm256_srl_epi32(low_sum, s) : _mm256_sra_epi32(low_sum, s);
+        const __m256i high =
+            logical ? _mm256_srl_epi32(high_sum, s) : _mm256_sra_epi32(high_sum, s);
+        store16<Dst>(out + std::size_t{i} * sizeof(Dst), low, high);
+    }
+    return i;
 }
 
 }  // namespace
@@ -225,7 +352,51 @@ std::uint32_t convert_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const
     return convert_row_sse2(src, dst, in, out, n, scale, offset);
 }
 
+std::uint32_t fixed_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    return with_pair(src, dst, [&]<class Src, class Dst>() {
+        return f.fraction != 0 ? fixed_sse2<Src, Dst, true>(in, out, n, f)
+                               : fixed_sse2<Src, Dst, false>(in, out, n, f);
+    });
+}
+
+std::uint32_t fixed_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    if (!cpu_features().avx2)
+        return 0;
+    return with_pair(src, dst, [&]<class Src, class Dst>() {
+        return f.fraction != 0 ? fixed_avx2<Src, Dst, true>(in, out, n, f)
+                               : fixed_avx2<Src, Dst, false>(in, out, n, f);
+    });
+}
+
+std::uint32_t fixed_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                               unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    if (cpu_features().avx2)
+        return fixed_row_avx2(src, dst, in, out, n, f);
+    return fixed_row_sse2(src, dst, in, out, n, f);
+}
+
 #else
+
+std::uint32_t fixed_row_sse2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*, unsigned char*,
+                             std::uint32_t, const FixedForm&)
+{
+    return 0;
+}
+std::uint32_t fixed_row_avx2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*, unsigned char*,
+                             std::uint32_t, const FixedForm&)
+{
+    return 0;
+}
+std::uint32_t fixed_row_vector(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
+                               unsigned char*, std::uint32_t, const FixedForm&)
+{
+    return 0;
+}
 
 std::uint32_t convert_row_sse2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
                                unsigned char*, std::uint32_t, double, double)

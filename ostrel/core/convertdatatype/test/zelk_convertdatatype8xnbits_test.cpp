@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "zelk_convertdatatype.h"
 #include "zelk_convertdatatype8xnbits.h"
 #include "zelk_convertdatatype8xnbitsengine_templ.h"
+#include "zelk_convertdatatypefixed.h"
+#include "zelk_convertdatatypefixedengine_templ.h"
 #include "zelk_expectrefusal.h"
 #include "zelk_expectreport.h"
 #include "zelk_header.h"
@@ -420,8 +423,18 @@ TEST(ConvertDataType8xNbits, OutputLinesBeyondThirtyTwoBitsAreRefused)
 
 namespace {
 
+// The table route's engine where its table is a fixed-point form.
+template <class Src, class Dst> bool is_fixed_engine(zelk::ZELK_Engine* out)
+{
+    if constexpr (zelk::has_convert_vector_row<Src, Dst>)
+        return dynamic_cast<zelk::ZELK_ConvertDataTypeFixedEngine<Src, Dst>*>(out) != nullptr;
+    else
+        return false;
+}
+
 // Images with more samples than the source has values take the table route, which stores every
-// possible value once by the same rule: the same samples as the reference.
+// possible value once by the same rule (as a table, or as the fixed-point form the table is):
+// the same samples as the reference.
 template <class Src> void expect_table_route(std::uint32_t w, std::uint32_t h, std::size_t sets)
 {
     const std::vector<Src> in = zelk_test::test_samples<Src>(std::size_t{w} * h, 6);
@@ -435,7 +448,8 @@ template <class Src> void expect_table_route(std::uint32_t w, std::uint32_t h, s
                 zelk::ZELK_Engine* out = zelk::ZELK_ConvertDataType(m).engine(
                     input, zelk_test::data_type_of<Dst>(), zelk_test::bits_of<Dst>(), f.scale,
                     f.offset);
-                table = dynamic_cast<zelk::ZELK_LutEngine*>(out) != nullptr;
+                table = dynamic_cast<zelk::ZELK_LutEngine*>(out) != nullptr ||
+                        is_fixed_engine<Src, Dst>(out);
                 return out;
             });
             if (std::is_same_v<Src, Dst> && f.scale == 1.0 && f.offset == 0.0)
@@ -474,6 +488,117 @@ TEST(ConvertDataTypeRoutes, TableRouteAllocationFailuresLeaveNothingBehind)
                                                                   16, -1.5, 3.0);
                   },
                   zelk_test::bytes_of(reference<unsigned char, short>(in, -1.5, 3.0))),
+              0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Which engine the table route gives, and its samples against the reference, over every value
+// of the source in a ramp, the extremes and noise.
+struct FixedCase {
+    double scale;
+    double offset;
+    bool fixed;  // the table is a fixed-point form
+    const char* what;
+};
+
+template <class Src, class Dst> void expect_fixed_cases(std::initializer_list<FixedCase> cases)
+{
+    const std::uint32_t w = sizeof(Src) == 1 ? 16 : 257, h = sizeof(Src) == 1 ? 17 : 256;
+    std::vector<Src> in = zelk_test::test_samples<Src>(std::size_t{w} * h, 9);
+    for (std::size_t i = 0; i < in.size() && i < (std::size_t{1} << (8 * sizeof(Src))); i += 2)
+        in[i] = static_cast<Src>(zelk::sample_min<Src>() + static_cast<std::int32_t>(i));
+    const TestImage image = zelk_test::sample_image(w, h, 1, in);
+    for (const FixedCase& c : cases) {
+        bool fixed = false, table = false;
+        const auto r = zelk_test::run_pipeline(image, [&](auto* m, auto* input) {
+            zelk::ZELK_Engine* out =
+                zelk::ZELK_ConvertDataType(m).engine(input, zelk_test::data_type_of<Dst>(),
+                                                     zelk_test::bits_of<Dst>(), c.scale, c.offset);
+            fixed = is_fixed_engine<Src, Dst>(out);
+            table = dynamic_cast<zelk::ZELK_LutEngine*>(out) != nullptr;
+            return out;
+        });
+        EXPECT_EQ(fixed, c.fixed) << c.what;
+        EXPECT_EQ(table, !c.fixed) << c.what;
+        expect_converted(r, in, reference<Src, Dst>(in, c.scale, c.offset), c.scale, c.offset,
+                         c.what);
+    }
+}
+
+TEST(ConvertDataTypeRoutes, TablesThatAreFixedPointFormsAreComputed)
+{
+    expect_fixed_cases<UC, US>({{257, 0, true, "8 to 16 bits"},
+                                {256.9999, 0, true, "8 to 16 bits, a fraction"},
+                                {257.3, 0, false, "ties the form cannot see (5 x 257.3)"},
+                                {0, 3.5, true, "a constant"},
+                                {-2, 300.25, true, "a negative scale"},
+                                {std::nan(""), 0, false, "NaN scale"},
+                                {1, std::numeric_limits<double>::infinity(), false, "infinite"}});
+    expect_fixed_cases<US, UC>({{1.0 / 257, 0, true, "16 to 8 bits"},
+                                {1.0 / 256, 0.25, true, "16 to 8 bits, an offset"},
+                                {255.0 / 65535, 0, true, "255 / 65535"}});
+    expect_fixed_cases<UC, char>({{1, -128, true, "unsigned to signed"},
+                                  {0.5, -64, false, "negative halves away from zero"}});
+    expect_fixed_cases<short, US>({{2, 65536, true, "signed to unsigned, doubled"}});
+    expect_fixed_cases<char, short>({{-300, 0.25, true, "a negative multiplier"},
+                                     {-300, 0.5, false, "negative halves away from zero"},
+                                     {0.5, 0, false, "signed halves"}});
+    expect_fixed_cases<UC, unsigned int>({{257, 0, false, "32-bit targets keep the table"}});
+}
+
+// A table differing from the form in one entry, the first or the last, is not taken for it.
+TEST(ConvertDataTypeFixedForm, OnlyAnEqualTableMatches)
+{
+    std::vector<unsigned char> table(65536);
+    for (std::uint32_t i = 0; i < 65536; ++i)
+        table[i] = zelk::store_sample<unsigned char>(i * (1.0 / 257));
+    zelk::FixedForm form;
+    ASSERT_TRUE(zelk::fixed_form_for(1.0 / 257, 0, 0, 65535, true, true, form));
+    EXPECT_TRUE((zelk::fixed_form_matches<unsigned short, unsigned char>(table.data(), form)));
+    zelk::FixedForm plain;
+    ASSERT_TRUE(zelk::fixed_form_for(1.0 / 257, 0, 0, 65535, true, false, plain));
+    EXPECT_EQ(plain.fraction, 0);
+    for (std::uint32_t at : {0u, 32767u, 65535u}) {
+        std::vector<unsigned char> changed = table;
+        changed[at] ^= 1;
+        EXPECT_FALSE(
+            (zelk::fixed_form_matches<unsigned short, unsigned char>(changed.data(), form)))
+            << at;
+    }
+    // No fraction for signed sources; none of any kind for infinite factors.
+    EXPECT_FALSE(zelk::fixed_form_for(0.5, 0, -128, 127, false, true, form));
+    EXPECT_FALSE(zelk::fixed_form_for(std::numeric_limits<double>::infinity(), 0, 0, 255, false,
+                                      false, form));
+}
+
+// A source with a palette keeps the table engine, and its refusal.
+TEST(ConvertDataTypeRoutes, TableRouteWithAPaletteKeepsTheTableEnginesRefusal)
+{
+    const TestImage image =
+        zelk_test::sample_image(16, 17, 1, zelk_test::test_samples<unsigned char>(272, 3));
+    const auto r = zelk_test::run_pipeline(image, [](auto* m, zelk::ZELK_Engine* input) {
+        zelk_test::give_palette(input);
+        return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::u_integer, 16, 257, 0);
+    });
+    zelk_test::expect_refused(r, ZELK_Status::ERROR_UNSUPPORTED,
+                              "ZELK_Lut8xNbitsEngine::initiate()", "zelk_lut8xnbitsengine_templ",
+                              94, "palette");
+}
+
+TEST(ConvertDataTypeRoutes, FixedFormAllocationFailuresLeaveNothingBehind)
+{
+    const std::vector<unsigned short> in = zelk_test::test_samples<unsigned short>(257 * 256, 13);
+    const TestImage image = zelk_test::sample_image(257, 256, 1, in);
+    EXPECT_GT(zelk_test::expect_clean_allocation_failures(
+                  image,
+                  [](auto* m, auto* input) {
+                      return zelk::ZELK_ConvertDataType(m).engine(input, ZELK_DataType::u_integer,
+                                                                  8, 1.0 / 257, 0);
+                  },
+                  zelk_test::bytes_of(reference<unsigned short, unsigned char>(in, 1.0 / 257, 0))),
               0u);
 }
 

@@ -2,7 +2,8 @@
 // every output byte equal, for every pair of 8- and 16-bit integer sample types, each of the
 // three loops (scale 1, offset 0, both), scales and offsets that round on halves, saturate,
 // overflow to infinity or give NaN, rows of 1 to 70 samples and a few long ones at odd sample
-// offsets, random samples and the extremes of each type.
+// offsets, random samples and the extremes of each type. The fixed-point rows of the table
+// route the same way, for the forms derived from those factors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +12,10 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "zelk_convertdatatypefixed.h"
 #include "zelk_convertdatatyperows.h"
 #include "zelk_cpufeatures.h"
 #include "zelk_sampletest.h"
@@ -54,6 +57,26 @@ std::vector<unsigned char> input_row(std::uint32_t n, int content, std::size_t o
     return bytes;
 }
 
+// The SSE2 row (path 0) and the AVX2 row (path 1, where the processor has it), each called as
+// row(path, out) and writing n samples of size bytes in steps of step[path]: as many whole
+// steps as fit, the scalar row's bytes (want), nothing past them.
+template <class Row>
+void expect_vector_rows(Row row, const std::uint32_t (&step)[2], std::uint32_t n, std::size_t size,
+                        const std::vector<unsigned char>& want, const std::string& where)
+{
+    for (int p = 0; p < 2; ++p) {
+        if (p == 1 && !zelk::cpu_features().avx2)
+            continue;
+        std::vector<unsigned char> got(want.size(), 0x5A);
+        const std::uint32_t done = row(p, got.data());
+        EXPECT_EQ(done, n / step[p] * step[p]) << where;
+        for (std::size_t i = std::size_t{done} * size; i < got.size(); ++i)
+            ASSERT_EQ(got[i], 0x5A) << "written past what it reports, " << where;
+        ASSERT_EQ(std::memcmp(got.data(), want.data(), std::size_t{done} * size), 0)
+            << (p == 0 ? "SSE2 row, " : "AVX2 row, ") << where;
+    }
+}
+
 using VectorRow = std::uint32_t (*)(zelk::ZELK_SampleCode, zelk::ZELK_SampleCode,
                                     const unsigned char*, unsigned char*, std::uint32_t, double,
                                     double);
@@ -85,18 +108,12 @@ template <class Src, class Dst> void compare_pair()
             ASSERT_EQ(fast, want) << "dispatched row, " << where;
 
             const VectorRow paths[] = {zelk::convert_row_sse2, zelk::convert_row_avx2};
-            for (int p = 0; p < 2; ++p) {
-                if (p == 1 && !zelk::cpu_features().avx2)
-                    continue;
-                std::vector<unsigned char> got(bytes + 16, 0x5A);
-                const std::uint32_t done = paths[p](zelk::sample_code<Src>, zelk::sample_code<Dst>,
-                                                    in, got.data(), n, f.scale, f.offset);
-                EXPECT_EQ(done, n / 8 * 8) << where;
-                for (std::size_t i = std::size_t{done} * sizeof(Dst); i < got.size(); ++i)
-                    ASSERT_EQ(got[i], 0x5A) << "written past what it reports, " << where;
-                ASSERT_EQ(std::memcmp(got.data(), want.data(), std::size_t{done} * sizeof(Dst)), 0)
-                    << (p == 0 ? "SSE2 row, " : "AVX2 row, ") << where;
-            }
+            expect_vector_rows(
+                [&](int p, unsigned char* out) {
+                    return paths[p](zelk::sample_code<Src>, zelk::sample_code<Dst>, in, out, n,
+                                    f.scale, f.offset);
+                },
+                {8, 8}, n, sizeof(Dst), want, where);
         }
 }
 
@@ -146,6 +163,98 @@ TEST(ConvertDataTypeRows, HandWorkedValues)
     const char halves_want[8] = {-3, -2, -1, 1, 2, 3, -128, 127};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(halves[i], halves_want[i]) << i;
+}
+
+// The fixed-point forms of the factors for Src, with and without a fraction, and forms at the
+// edges of their bounds: the largest multiplier and addend, a shift of 0 and of 30.
+template <class Src> std::vector<zelk::FixedForm> fixed_forms()
+{
+    const bool unsigned16 = std::is_same_v<Src, unsigned short>;
+    std::vector<zelk::FixedForm> forms;
+    for (const Factors& f : FACTORS)
+        for (bool fractions : {false, true}) {
+            zelk::FixedForm form;
+            if (zelk::fixed_form_for(f.scale, f.offset, zelk::sample_min<Src>(),
+                                     zelk::sample_max<Src>(), unsigned16, fractions, form))
+                forms.push_back(form);
+        }
+    const std::int32_t widest = unsigned16 ? 65535 : 32767;
+    const std::int32_t sign = unsigned16 ? 1 : -1;
+    forms.push_back({widest, 0, 0, 30});
+    forms.push_back({sign * 32767, 65535, 65535, 16});
+    forms.push_back({1, 0, 0, 0});
+    forms.push_back({3, 0, sign * 40000, 1});
+    return forms;
+}
+
+template <class Src, class Dst> void compare_fixed_pair()
+{
+    std::mt19937 random(12);
+    const auto forms = fixed_forms<Src>();
+    EXPECT_GT(forms.size(), 8u) << zelk_test::type_name<Src>();
+    for (const zelk::FixedForm& f : forms)
+        for (std::uint32_t n = 1; n <= 72; ++n) {
+            const std::uint32_t width = n <= 70 ? n : n == 71 ? 257 : 1001;
+            const std::size_t offset = 1 + width % 7;
+            const int content = static_cast<int>(width % 3);
+            const auto row = input_row<Src>(width, content, offset, random);
+            const unsigned char* in = row.data() + offset * sizeof(Src);
+            const std::size_t bytes = std::size_t{width} * sizeof(Dst);
+            std::vector<unsigned char> want(bytes + 16, 0x5A);
+            zelk::fixed_row<Src, Dst>(in, want.data(), width, f);
+            const std::string where =
+                std::string(zelk_test::type_name<Src>()) + " to " + zelk_test::type_name<Dst>() +
+                ", form " + std::to_string(f.multiplier) + " " + std::to_string(f.fraction) + " " +
+                std::to_string(f.addend) + " " + std::to_string(f.shift) + ", " +
+                std::to_string(width) + " samples, content " + std::to_string(content);
+
+            std::vector<unsigned char> fast(bytes + 16, 0x5A);
+            zelk::fixed_row_fast<Src, Dst>(in, fast.data(), width, f);
+            ASSERT_EQ(fast, want) << "dispatched row, " << where;
+            using Row = std::uint32_t (*)(zelk::ZELK_SampleCode, zelk::ZELK_SampleCode,
+                                          const unsigned char*, unsigned char*, std::uint32_t,
+                                          const zelk::FixedForm&);
+            const Row paths[] = {zelk::fixed_row_sse2, zelk::fixed_row_avx2};
+            expect_vector_rows(
+                [&](int p, unsigned char* out) {
+                    return paths[p](zelk::sample_code<Src>, zelk::sample_code<Dst>, in, out, width,
+                                    f);
+                },
+                {8, 16}, width, sizeof(Dst), want, where);
+        }
+}
+
+TEST(ConvertDataTypeFixedRows, EveryNarrowIntegerPairGivesTheScalarBytes)
+{
+    zelk_test::for_each_type<Narrow>([](auto s) {
+        zelk_test::for_each_type<Narrow>([](auto d) {
+            compare_fixed_pair<typename decltype(s)::type, typename decltype(d)::type>();
+        });
+    });
+}
+
+// The scalar row by hand: 200 x 257 = 51400; 65535 / 257 = 255 and 32767 / 257 = 127.498
+// rounds to 127 (multiplier 32640, fraction 0.498 x 2^16, 2^23); -100 - 128 clamps to -128.
+TEST(ConvertDataTypeFixedRows, HandWorkedValues)
+{
+    const unsigned char bytes[3] = {0, 200, 255};
+    unsigned short wide[3] = {};
+    zelk::fixed_row<unsigned char, unsigned short>(bytes, reinterpret_cast<unsigned char*>(wide), 3,
+                                                   {257, 0, 0, 0});
+    EXPECT_EQ(wide[1], 51400);
+    EXPECT_EQ(wide[2], 65535);
+    const unsigned short words[3] = {65535, 32767, 128};
+    unsigned char narrow[3] = {};
+    zelk::fixed_row<unsigned short, unsigned char>(reinterpret_cast<const unsigned char*>(words),
+                                                   narrow, 3, {32640, 32640, 1 << 22, 23});
+    EXPECT_EQ(narrow[0], 255);
+    EXPECT_EQ(narrow[1], 127);
+    EXPECT_EQ(narrow[2], 0);
+    const char low[1] = {-100};
+    char shifted[1] = {};
+    zelk::fixed_row<char, char>(reinterpret_cast<const unsigned char*>(low),
+                                reinterpret_cast<unsigned char*>(shifted), 1, {1, 0, -128, 0});
+    EXPECT_EQ(shifted[0], -128);
 }
 
 }  // namespace
