@@ -12,10 +12,8 @@
 //     equal weights give one share, zero weights none, and the large kernel's division by 48 is
 //     a multiplication;
 //   - the output bits of eight pixels are gathered in a register and stored as one byte;
-//   - with the large kernel's default divisor 48 and 8-bit samples, the shares of an error
-//     within +-SHARE_SPAN come from a table made at compile time (one row per weight value,
-//     the row's own rounding for each error), so a pixel loads one share per distinct weight
-//     instead of multiplying and dividing; other errors take the arithmetic.
+//   - the large kernel with its defaults on 8-bit samples (the scan chain's case) takes the
+//     split row of zelk_errordiffusionsplitrow.h instead.
 //
 // Shares. With m = v >> 31 (0 or -1), v x w + h for v >= 0 and v x w - h for v < 0 is
 // v x w + (h ^ m) - m, divided truncating toward zero as the row does. For the divisor 256 the
@@ -32,6 +30,7 @@
 #include <utility>
 
 #include "zelk_errordiffusionrow.h"
+#include "zelk_errordiffusionsplitrow.h"
 
 namespace zelk {
 
@@ -74,46 +73,9 @@ constexpr std::int32_t divided_share(std::int32_t v, std::int32_t m, std::int32_
     return (v * w + ((d / 2) ^ m) - m) / d;
 }
 
-// Errors whose shares the default tables hold: -SHARE_SPAN to SHARE_SPAN - 1.
-constexpr std::int32_t SHARE_SPAN = 1024;
-
-// The shares over the kernel's default divisor of every error within the span, for every
-// weight value up to the largest default weight: share[w][v + SHARE_SPAN].
-template <class Kernel> struct ShareTable {
-    static constexpr std::int32_t largest()
-    {
-        std::int32_t w = 0;
-        for (unsigned char x : Kernel::DEFAULTS)
-            w = x > w ? x : w;
-        return w;
-    }
-    std::int16_t share[largest() + 1][2 * SHARE_SPAN];
-};
-
-template <class Kernel> constexpr ShareTable<Kernel> make_share_table()
-{
-    ShareTable<Kernel> table{};
-    for (std::int32_t w = 0; w <= ShareTable<Kernel>::largest(); ++w)
-        for (std::int32_t v = -SHARE_SPAN; v < SHARE_SPAN; ++v)
-            table.share[w][v + SHARE_SPAN] =
-                static_cast<std::int16_t>(divided_share(v, v >> 31, w, Kernel::DEFAULT_DIVISOR));
-    return table;
-}
-
-// The largest share the table holds fits its 16 bits.
-template <class Kernel>
-inline constexpr bool share_table_fits =
-    std::int64_t{SHARE_SPAN} * ShareTable<Kernel>::largest() / Kernel::DEFAULT_DIVISOR < 32767;
-
 // The share of v for weight index I with the kernel's defaults as constants; m = v >> 31.
-// TABLED (only for a divisor other than 256): v is within the share table's span.
 template <class Kernel> struct DefaultShares {
-    static constexpr bool HAS_TABLE = Kernel::DEFAULT_DIVISOR != 256 && share_table_fits<Kernel>;
-    static constexpr bool in_table(std::int32_t v)
-    {
-        return static_cast<std::uint32_t>(v + SHARE_SPAN) < 2u * SHARE_SPAN;
-    }
-    template <int I, bool TABLED> std::int32_t share(std::int32_t v, std::int32_t m) const
+    template <int I> std::int32_t share(std::int32_t v, std::int32_t m) const
     {
         constexpr std::int32_t W = Kernel::DEFAULTS[I];
         constexpr std::int32_t D = Kernel::DEFAULT_DIVISOR;
@@ -121,20 +83,13 @@ template <class Kernel> struct DefaultShares {
             return 0;
         else if constexpr (D == 256)
             return (v * W + 128 + m) >> 8;
-        else if constexpr (TABLED)
-            return TABLE.share[W][v + SHARE_SPAN];
         else
             return divided_share(v, m, W, D);
     }
-
-private:
-    static constexpr ShareTable<Kernel> TABLE = make_share_table<Kernel>();
 };
 
 // The same with the engine's weights and divisor; SHIFT for the divisor 256.
 template <class Kernel, bool SHIFT> struct GivenShares {
-    static constexpr bool HAS_TABLE = false;
-    static constexpr bool in_table(std::int32_t) { return false; }
     std::int32_t weight[Kernel::WEIGHTS];
     std::int32_t divisor;
     GivenShares(const unsigned char* weights, std::int32_t d) : divisor(d)
@@ -142,7 +97,7 @@ template <class Kernel, bool SHIFT> struct GivenShares {
         for (std::uint32_t i = 0; i < Kernel::WEIGHTS; ++i)
             weight[i] = weights[i];
     }
-    template <int I, bool TABLED> std::int32_t share(std::int32_t v, std::int32_t m) const
+    template <int I> std::int32_t share(std::int32_t v, std::int32_t m) const
     {
         if constexpr (SHIFT)
             return (v * weight[I] + 128 + m) >> 8;
@@ -244,16 +199,7 @@ private:
         // Either way about as likely: a conditional move rather than a branch.
         const bool bit = __builtin_expect_with_probability(v0 >= THRESHOLD, 1, 0.5);
         const std::int32_t v = bit ? v0 - MAX : v0;
-        std::int32_t given = 0;
-        // 16-bit errors are seldom within the table's span: those take the arithmetic.
-        if constexpr (Shares::HAS_TABLE && sizeof(T) == 1) {
-            if (Shares::in_table(v))
-                given = spread<true>(s, v, v >> 31, shares, Count<TAPS>{});
-            else
-                given = spread<false>(s, v, v >> 31, shares, Count<TAPS>{});
-        } else {
-            given = spread<false>(s, v, v >> 31, shares, Count<TAPS>{});
-        }
+        const std::int32_t given = spread(s, v, v >> 31, shares, Count<TAPS>{});
         if constexpr (Kernel::HAS_REST)
             s.window[Kernel::REST.line][Kernel::REST.dx - low(Kernel::REST.line)] += v - given;
         leave(s, Count<LINES>{});
@@ -264,19 +210,19 @@ private:
     {
         ((s.window[K][span(K) - 1] = s.column[K][high(K)]), ...);
     }
-    template <bool TABLED, int... I>
+    template <int... I>
     [[gnu::always_inline]] static std::int32_t spread(State& s, std::int32_t v, std::int32_t m,
                                                       const Shares& shares,
                                                       std::integer_sequence<int, I...>)
     {
-        return (tap<I, TABLED>(s, v, m, shares) + ...);
+        return (tap<I>(s, v, m, shares) + ...);
     }
-    template <int I, bool TABLED>
+    template <int I>
     [[gnu::always_inline]] static std::int32_t tap(State& s, std::int32_t v, std::int32_t m,
                                                    const Shares& shares)
     {
         constexpr ZELK_ErrorDiffusionTap TAP = Kernel::TAPS[I];
-        const std::int32_t share = shares.template share<TAP.weight, TABLED>(v, m);
+        const std::int32_t share = shares.template share<TAP.weight>(v, m);
         s.window[TAP.line][TAP.dx - low(TAP.line)] += share;
         return share;
     }
@@ -304,8 +250,15 @@ void error_diffusion_row_fast(const unsigned char* in, unsigned char* out, std::
                               std::int32_t divisor)
 {
     using namespace errordiffusion_detail;
-    if (divisor == Kernel::DEFAULT_DIVISOR &&
-        std::memcmp(weights, Kernel::DEFAULTS, Kernel::WEIGHTS) == 0)
+    const bool defaults = divisor == Kernel::DEFAULT_DIVISOR &&
+                          std::memcmp(weights, Kernel::DEFAULTS, Kernel::WEIGHTS) == 0;
+    if constexpr (sizeof(T) == 1 && splits<Kernel>()) {
+        if (defaults) {
+            error_diffusion_row_split<Kernel>(in, out, width, errors);
+            return;
+        }
+    }
+    if (defaults)
         FastRow<T, Kernel, DefaultShares<Kernel>>::run(in, out, width, errors, {});
     else if (divisor == 256)
         FastRow<T, Kernel, GivenShares<Kernel, true>>::run(in, out, width, errors,

@@ -38,14 +38,16 @@ inline std::int32_t share(std::int32_t v, std::int32_t w, std::int32_t divisor)
     return v >= 0 ? (v * w + h) / divisor : (v * w - h) / divisor;
 }
 
+// Pixels first to width - 1 (first > 0: the rest of a row whose first pixels are done).
 template <class T, class Kernel, bool SHIFT>
 void diffuse(const unsigned char* in, unsigned char* out, std::uint32_t width,
-             std::int32_t* const* errors, const unsigned char* weights, std::int32_t divisor)
+             std::int32_t* const* errors, const unsigned char* weights, std::int32_t divisor,
+             std::uint32_t first = 0)
 {
     constexpr std::int32_t MAX = static_cast<std::int32_t>(T(~T(0)));
     constexpr std::int32_t THRESHOLD = (MAX + 1) / 2;
     std::int32_t* const e0 = errors[0];
-    for (std::uint32_t x = 0; x < width; ++x) {
+    for (std::uint32_t x = first; x < width; ++x) {
         T sample;
         std::memcpy(&sample, in + std::size_t{x} * sizeof(T), sizeof(T));
         std::int32_t v = static_cast<std::int32_t>(sample) + e0[x];

@@ -227,6 +227,91 @@ TEST(ErrorDiffusionFastRow, LargeKernelSharesAtEveryErrorAroundTheTable)
     }
 }
 
+// The large kernel's defaults on 8-bit samples, one row against the plain row from the same
+// pending errors: the bytes and every error line.
+void check_large_row(const Bytes& line, const ErrorLines& errors, const std::string& what)
+{
+    using Kernel = ZELK_ErrorDiffusionKernel2;
+    const std::uint32_t width = static_cast<std::uint32_t>(line.size());
+    ErrorLines fast(errors), plain(errors);
+    Bytes got((width + 7) / 8 + 4, 0xA5), want(got.size(), 0xA5);
+    error_diffusion_row_fast<unsigned char, Kernel>(line.data(), got.data(), width, fast.rows,
+                                                    Kernel::DEFAULTS, Kernel::DEFAULT_DIVISOR);
+    error_diffusion_row<unsigned char, Kernel>(line.data(), want.data(), width, plain.rows,
+                                               Kernel::DEFAULTS, Kernel::DEFAULT_DIVISOR);
+    ASSERT_EQ(zelk_test::first_difference(got, want, 1), "") << what;
+    ASSERT_EQ(error_difference(fast, plain), "") << what;
+}
+
+// Rows as wide as a page and widths around the blocks of eight pixels and the 256 columns the
+// row's share window holds, several rows in a row, pending errors near the edges of the shares
+// the row holds in 16 bits (+-1024) and inside them.
+TEST(ErrorDiffusionFastRow, LargeKernelDefaultsOnLongRows)
+{
+    using Kernel = ZELK_ErrorDiffusionKernel2;
+    std::mt19937 random(12);
+    const WeightSet defaults{{Kernel::DEFAULTS, Kernel::DEFAULTS + Kernel::WEIGHTS},
+                             Kernel::DEFAULT_DIVISOR,
+                             "defaults"};
+    for (std::uint32_t width :
+         {247u, 252u, 257u, 263u, 264u, 268u, 272u, 273u, 511u, 513u, 767u, 2480u}) {
+        for (std::int32_t bound : {0, 500, 780, 1100}) {
+            const Content content = CONTENTS[(width + bound) % std::size(CONTENTS)];
+            check<unsigned char, Kernel>(width, width % 3, content, bound, 4, defaults, random,
+                                         "large kernel");
+        }
+    }
+}
+
+// One pending error past the 16-bit shares at one pixel of a long row, the others small: the
+// row changes to the plain arithmetic there (at the first and last pixels, at either end of a
+// block, before and after the share window moves on) and gives the plain row's bytes and lines.
+TEST(ErrorDiffusionFastRow, LargeKernelDefaultsWithOneErrorPastTheShares)
+{
+    using Kernel = ZELK_ErrorDiffusionKernel2;
+    std::mt19937 random(5);
+    for (const std::uint32_t width : {1u, 2u, 7u, 8u, 9u, 17u, 300u, 600u}) {
+        const std::vector<std::uint32_t> noise = zelk_test::noise<std::uint32_t>(width, 9);
+        Bytes line(width);
+        for (std::uint32_t x = 0; x < width; ++x)
+            line[x] = static_cast<unsigned char>(noise[x]);
+        for (std::uint32_t at :
+             {0u, 1u, 6u, 7u, 8u, 15u, 16u, 255u, 256u, 263u, 264u, 271u, width - 2, width - 1}) {
+            if (at >= width)
+                continue;
+            for (const std::int32_t big : {-1400, -1025, 1100, 3000000}) {
+                ErrorLines errors(Kernel::LINES, width, Kernel::MARGIN, 200, random);
+                errors.rows[0][at] = big;
+                check_large_row(line, errors,
+                                "width " + std::to_string(width) + ", pending error " +
+                                    std::to_string(big) + " at " + std::to_string(at));
+            }
+        }
+    }
+}
+
+// Every pending error from -1300 to 1300 at every pixel of rows of 12 and 20 (whole vectors of
+// targets and the pixels they leave), with samples from 0 to 255: each share of the vector lanes
+// is the plain row's, at both edges of the 16-bit shares and past them.
+TEST(ErrorDiffusionFastRow, LargeKernelDefaultsAtEveryErrorInVectors)
+{
+    using Kernel = ZELK_ErrorDiffusionKernel2;
+    std::mt19937 random(8);
+    for (const std::uint32_t width : {12u, 20u}) {
+        Bytes line(width);
+        for (std::uint32_t x = 0; x < width; ++x)
+            line[x] = static_cast<unsigned char>(x * 255 / (width - 1));
+        for (std::int32_t e = -1300; e <= 1300; ++e) {
+            ErrorLines errors(Kernel::LINES, width, Kernel::MARGIN, 0, random);
+            for (std::uint32_t x = 0; x < width; ++x)
+                errors.rows[0][x] = e;
+            check_large_row(line, errors,
+                            "width " + std::to_string(width) + ", pending error " +
+                                std::to_string(e));
+        }
+    }
+}
+
 // The hand-worked pixel of the small kernel's defaults: 128 gives 1 and the error -127, whose
 // shares are -56 to (+1, 0), -40 to (0, +1), -24 to (-1, +1) in the margin and the rest -7 to
 // (+1, +1).
