@@ -132,17 +132,19 @@ ZELK_Engine* ZELK_BynarizeByExtractObjectEdge::amplified_edges(
     const ZELK_BynarizeByExtractObjectEdgeOption& option)
 {
     ZELK_Engine* edges = ZELK_Convolution(manager()).engine(page, &edge, false, false);
-    // The background estimate reads grey: the mirrored edge image.
-    if (edges != nullptr)
-        edges = ZELK_ColorSpace(manager()).engine(edges, ZELK_ColorType_gray::instance());
     if (edges == nullptr)
         return nullptr;
+    // The background estimate reads grey: the mirrored edge image. The other branch would be
+    // mirrored back at once (max - (max - v) = v for every sample), so it goes on as it is.
     ZELK_Vector<ZELK_Engine*> two = edges->branch(2);
     if (two.size() < 2)
         return nullptr;
+    ZELK_Engine* grey = ZELK_ColorSpace(manager()).engine(two[1], ZELK_ColorType_gray::instance());
+    if (grey == nullptr)
+        return nullptr;
     unsigned int level = 0;
-    ZELK_Engine* measure = ZELK_ExtractBackgroundByEdgeArea(manager()).engine(
-        two[1], &level, &option.background_option);
+    ZELK_Engine* measure =
+        ZELK_ExtractBackgroundByEdgeArea(manager()).engine(grey, &level, &option.background_option);
     if (measure == nullptr)
         return nullptr;
     while (measure->execute()) {
@@ -152,9 +154,7 @@ ZELK_Engine* ZELK_BynarizeByExtractObjectEdge::amplified_edges(
     measure->destroy();
     if (!measured)
         return nullptr;
-    edges = ZELK_ColorSpace(manager()).engine(two[0], ZELK_ColorType_gray_reverse::instance());
-    if (edges == nullptr)
-        return nullptr;
+    edges = two[0];
     // A 3 x 3 kernel with the gain in its centre: a plain multiplication, rounded and clamped
     // by the convolution.
     const double gain = option.gain(level);
