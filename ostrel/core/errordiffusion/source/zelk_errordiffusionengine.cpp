@@ -1,7 +1,5 @@
 #include "zelk_errordiffusionengine.h"
 
-#include <cstring>
-
 #include "zelk_bytecount.h"
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
@@ -92,7 +90,6 @@ bool ZELK_ErrorDiffusionEngine::initiate_kernel(const ZELK_Header* header, ZELK_
 void ZELK_ErrorDiffusionEngine::rotate_error_lines()
 {
     std::int32_t* done = lines_[0];
-    std::memset(done, 0, std::size_t{line_ints_} * sizeof(std::int32_t));
     for (std::uint32_t k = 0; k + 1 < line_count_; ++k) {
         lines_[k] = lines_[k + 1];
         rows_[k] = rows_[k + 1];

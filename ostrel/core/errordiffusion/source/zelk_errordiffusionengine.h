@@ -45,7 +45,7 @@ protected:
     bool initiate_kernel(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
                          const ZELK_Vector<unsigned char>* weights, std::uint16_t bits,
                          const Shape& shape, const Sites& sites);
-    // After a line: the current error line is cleared and becomes the last one.
+    // After a line: the current error line, which the row has cleared, becomes the last one.
     void rotate_error_lines();
 
     std::int32_t* const* error_lines() const { return rows_; }

@@ -254,7 +254,7 @@ void error_diffusion_row_fast(const unsigned char* in, unsigned char* out, std::
                           std::memcmp(weights, Kernel::DEFAULTS, Kernel::WEIGHTS) == 0;
     if constexpr (sizeof(T) == 1 && splits<Kernel>()) {
         if (defaults) {
-            error_diffusion_row_split<Kernel>(in, out, width, errors);
+            error_diffusion_row_split<Kernel>(in, out, width, errors, false);
             return;
         }
     }
@@ -266,6 +266,27 @@ void error_diffusion_row_fast(const unsigned char* in, unsigned char* out, std::
     else
         FastRow<T, Kernel, GivenShares<Kernel, false>>::run(in, out, width, errors,
                                                             {weights, divisor});
+}
+
+// The engines' row: error_diffusion_row_fast, and then the current error line, margins
+// included, all 0, as the engine needs it before the line moves to the end (the split row
+// clears it in its own pass instead of leaving its final errors there).
+template <class T, class Kernel>
+void error_diffusion_row_clearing(const unsigned char* in, unsigned char* out, std::uint32_t width,
+                                  std::int32_t* const* errors, const unsigned char* weights,
+                                  std::int32_t divisor)
+{
+    using namespace errordiffusion_detail;
+    if constexpr (sizeof(T) == 1 && splits<Kernel>()) {
+        if (divisor == Kernel::DEFAULT_DIVISOR &&
+            std::memcmp(weights, Kernel::DEFAULTS, Kernel::WEIGHTS) == 0) {
+            error_diffusion_row_split<Kernel>(in, out, width, errors, true);
+            return;
+        }
+    }
+    error_diffusion_row_fast<T, Kernel>(in, out, width, errors, weights, divisor);
+    std::memset(errors[0] - Kernel::MARGIN, 0,
+                (std::size_t{width} + 2 * Kernel::MARGIN) * sizeof(std::int32_t));
 }
 
 }  // namespace zelk

@@ -23,8 +23,8 @@ public:
     }
     bool process_line(const unsigned char* src_line, unsigned char* dst_line) override
     {
-        error_diffusion_row_fast<T, Kernel>(src_line, dst_line, width(), error_lines(), weights(),
-                                            divisor());
+        error_diffusion_row_clearing<T, Kernel>(src_line, dst_line, width(), error_lines(),
+                                                weights(), divisor());
         rotate_error_lines();
         return true;
     }

@@ -154,6 +154,48 @@ inline bool pending_block(const unsigned char* in, const std::int32_t* e0, std::
     return true;
 }
 
+// Pending errors of a block within +-QUICK keep every v0 of the block within the span, whatever
+// the shares carried in (those of errors within the span): the block needs no check per pixel.
+constexpr std::int32_t QUICK = 512;
+template <class Kernel> constexpr bool quick_is_safe()
+{
+    std::int32_t most = 0;
+    for (std::size_t i = 0; i < TABLE_SIZE; ++i) {
+        const std::int32_t near = PENDING<Kernel>.near2[i] / 2, far = PENDING<Kernel>.far[i];
+        const std::int32_t sum = (near < 0 ? -near : near) + (far < 0 ? -far : far);
+        most = sum > most ? sum : most;
+    }
+    return -QUICK - most >= LOW && MAX + QUICK - 1 + most < LOW + std::int32_t{TABLE_SIZE};
+}
+
+// Whether every pending error of the block is within +-QUICK.
+inline bool quick_block(const std::int32_t* e0)
+{
+    const __m128i e = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e0)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(e0 + 4)));
+    // e + QUICK below 2 x QUICK (saturated: errors past 16 bits stay out).
+    const __m128i out = _mm_srli_epi16(_mm_add_epi16(e, _mm_set1_epi16(QUICK)), 10);
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(out, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The scalar pass over a block that quick_block let through: as pending_block, without checks.
+template <class Kernel>
+inline void pending_quick(const unsigned char* in, const std::int32_t* e0, std::int32_t* pre,
+                          Carry& carry)
+{
+    static_assert(quick_is_safe<Kernel>(), "quick blocks must stay within the span");
+    const PendingTable<Kernel>& table = PENDING<Kernel>;
+    std::ptrdiff_t near2 = carry.near2, far = carry.far, far_next = carry.far_next;
+    for (std::uint32_t i = 0; i < BLOCK; ++i) {
+        const std::ptrdiff_t base = std::ptrdiff_t{in[i]} + e0[i] + far;
+        pre[i] = static_cast<std::int32_t>(base + (near2 >> 1));
+        far = far_next;
+        far_next = load_at(entry_of(table.far, base), near2);
+        near2 = load_at(entry_of(table.near2, base), near2);
+    }
+    carry = {near2, far, far_next};
+}
+
 // The next-line shares of the columns around the block being diffused, one array per distinct
 // weight: the entry of column x (x >= origin - PAD) holds the shares of x's error; columns
 // before 0 and after the last hold 0.
@@ -221,7 +263,7 @@ template <std::int32_t D, std::int32_t W> struct Division {
 // into the window, its output byte, the final current-line errors of its pixels.
 template <class Kernel>
 inline void sources_block(const std::int32_t* pre, std::uint32_t n, std::ptrdiff_t x,
-                          const unsigned char* in, unsigned char* out, std::int32_t* e0,
+                          const unsigned char* in, unsigned char* out, std::int32_t* e0, bool clear,
                           Window<Kernel>& window)
 {
     using L = Layout<Kernel>;
@@ -243,16 +285,19 @@ inline void sources_block(const std::int32_t* pre, std::uint32_t n, std::ptrdiff
     }
     const int mask = _mm_movemask_epi8(_mm_packs_epi16(bit, bit)) & 0xFF;
     out[x / 8] = BIT_REVERSED[static_cast<unsigned>(mask)];
-    if (n == BLOCK) {
-        const __m128i zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* e = reinterpret_cast<__m128i*>(e0 + x);
+    if (n == BLOCK && clear) {
+        _mm_storeu_si128(e, zero);
+        _mm_storeu_si128(e + 1, zero);
+    } else if (n == BLOCK) {
         const __m128i s =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)), zero);
-        __m128i* e = reinterpret_cast<__m128i*>(e0 + x);
         _mm_storeu_si128(e, _mm_sub_epi32(lo, _mm_unpacklo_epi16(s, zero)));
         _mm_storeu_si128(e + 1, _mm_sub_epi32(hi, _mm_unpackhi_epi16(s, zero)));
     } else {
         for (std::uint32_t i = 0; i < n; ++i)
-            e0[x + i] = pre[i] - in[x + i];
+            e0[x + i] = clear ? 0 : pre[i] - in[x + i];
     }
 }
 
@@ -289,8 +334,8 @@ inline void add_line(const Window<Kernel>& window, std::ptrdiff_t t, std::int32_
 template <class Kernel> class SplitRow {
 public:
     SplitRow(const unsigned char* in, unsigned char* out, std::uint32_t width,
-             std::int32_t* const* errors)
-        : in_(in), out_(out), width_(width), errors_(errors)
+             std::int32_t* const* errors, bool clear)
+        : in_(in), out_(out), width_(width), errors_(errors), clear_(clear)
     {
     }
 
@@ -300,7 +345,9 @@ public:
         Carry carry;
         std::uint32_t x = 0;
         for (; x + BLOCK < width_; x += BLOCK) {
-            if (!pending_block<Kernel>(in_ + x, errors_[0] + x, BLOCK, pre(x), carry))
+            if (quick_block(errors_[0] + x))
+                pending_quick<Kernel>(in_ + x, errors_[0] + x, pre(x), carry);
+            else if (!pending_block<Kernel>(in_ + x, errors_[0] + x, BLOCK, pre(x), carry))
                 return finish_plain(x, carry);
             if (x >= 2 * BLOCK)
                 targets(x - 2 * BLOCK);
@@ -320,6 +367,10 @@ public:
         for (; done_ < static_cast<std::ptrdiff_t>(width_) + 2; ++done_)
             add_target(window_, errors_, done_);
         // The shares the last two pixels send into the current line's margin.
+        if (clear_) {
+            clear_margins();
+            return;
+        }
         errors_[0][width_] += static_cast<std::int32_t>((carry.near2 >> 1) + carry.far);
         errors_[0][width_ + 1] += static_cast<std::int32_t>(carry.far_next);
     }
@@ -330,7 +381,14 @@ private:
     void sources(std::uint32_t x, std::uint32_t n)
     {
         window_.make_room(x);
-        sources_block(pre(x), n, x, in_, out_, errors_[0], window_);
+        sources_block(pre(x), n, x, in_, out_, errors_[0], clear_, window_);
+    }
+    void clear_margins()
+    {
+        for (std::ptrdiff_t m = 1; m <= static_cast<std::ptrdiff_t>(Kernel::MARGIN); ++m) {
+            errors_[0][-m] = 0;
+            errors_[0][static_cast<std::ptrdiff_t>(width_) + m - 1] = 0;
+        }
     }
     // The targets x - 2 to x + 5 of both next lines (within the lines' margins).
     void targets(std::uint32_t x)
@@ -366,12 +424,17 @@ private:
         std::memset(out_ + x / 8, 0, bytes - x / 8);
         diffuse<unsigned char, Kernel, false>(in_, out_, width_, errors_, Kernel::DEFAULTS,
                                               Layout<Kernel>::D, x);
+        if (clear_) {
+            std::fill(errors_[0], errors_[0] + width_, 0);
+            clear_margins();
+        }
     }
 
     const unsigned char* in_;
     unsigned char* out_;
     std::uint32_t width_;
     std::int32_t* const* errors_;
+    bool clear_;  // the current line is left all 0
     Window<Kernel> window_;
     alignas(16) std::int32_t pre_[KEPT][BLOCK] = {};
     std::ptrdiff_t done_ = -2;  // the targets before done_ have all their shares
@@ -383,17 +446,17 @@ private:
 
 template <class Kernel>
 void error_diffusion_row_split(const unsigned char* in, unsigned char* out, std::uint32_t width,
-                               std::int32_t* const* errors)
+                               std::int32_t* const* errors, bool clear_current)
 {
     static_assert(errordiffusion_detail::splits<Kernel>(),
                   "the split row needs shares to the right at dx 1 and 2");
     if (width > 0)
-        errordiffusion_detail::SplitRow<Kernel>(in, out, width, errors).run();
+        errordiffusion_detail::SplitRow<Kernel>(in, out, width, errors, clear_current).run();
 }
 
 template void error_diffusion_row_split<ZELK_ErrorDiffusionKernel2>(const unsigned char*,
                                                                     unsigned char*, std::uint32_t,
-                                                                    std::int32_t* const*);
+                                                                    std::int32_t* const*, bool);
 
 }  // namespace zelk
 

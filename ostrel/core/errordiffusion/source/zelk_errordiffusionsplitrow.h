@@ -31,10 +31,11 @@ namespace zelk {
 
 // The same contract as error_diffusion_row with Kernel's default weights and divisor over
 // unsigned char samples: out receives (width + 7) / 8 bytes (bits beyond the width 0), errors
-// point at pixel 0 of each error line.
+// point at pixel 0 of each error line. With clear_current the current line, margins included,
+// is left all 0 instead (as the engine needs it before the line moves to the end).
 template <class Kernel>
 void error_diffusion_row_split(const unsigned char* in, unsigned char* out, std::uint32_t width,
-                               std::int32_t* const* errors);
+                               std::int32_t* const* errors, bool clear_current);
 
 namespace errordiffusion_detail {
 

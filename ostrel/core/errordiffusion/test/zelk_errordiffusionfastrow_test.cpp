@@ -4,6 +4,7 @@
 // weights over another divisor, at widths 1 to 70 and a few long ones, with lines at odd byte
 // offsets, pending errors from none to large, and samples at the extremes and around the
 // threshold. Several rows run in a row, the error lines rotated between them as the engine does.
+// The engines' row (error_diffusion_row_clearing) gives the same with the current line cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,7 +139,7 @@ void check(std::uint32_t width, std::uint32_t offset, Content content, std::int3
                              std::to_string(static_cast<int>(content)) + ", errors up to " +
                              std::to_string(bound) + ", " + set.name;
     ErrorLines fast(Kernel::LINES, width, Kernel::MARGIN, bound, random);
-    ErrorLines plain(fast);
+    ErrorLines plain(fast), clearing(fast);
     const std::size_t out_bytes = (std::size_t{width} + 7) / 8;
     for (std::uint32_t y = 0; y < rows; ++y) {
         const std::vector<std::uint32_t> randoms = zelk_test::noise<std::uint32_t>(width, random());
@@ -155,8 +156,16 @@ void check(std::uint32_t width, std::uint32_t offset, Content content, std::int3
                                        set.weights.data(), set.divisor);
         ASSERT_EQ(zelk_test::first_difference(got, want, 1), "") << what << ", row " << y;
         ASSERT_EQ(error_difference(fast, plain), "") << what << ", row " << y;
+        // The engines' row: the same, with the current line cleared.
+        Bytes cleared(out_bytes + 4, 0xA5);
+        error_diffusion_row_clearing<T, Kernel>(&line[offset], cleared.data(), width, clearing.rows,
+                                                set.weights.data(), set.divisor);
+        ASSERT_EQ(zelk_test::first_difference(cleared, want, 1), "") << what << ", row " << y;
+        std::fill(plain.lines[0].begin(), plain.lines[0].end(), 0);
+        ASSERT_EQ(error_difference(clearing, plain), "") << what << ", cleared, row " << y;
         fast.rotate();
         plain.rotate();
+        clearing.rotate();
     }
 }
 
@@ -233,14 +242,20 @@ void check_large_row(const Bytes& line, const ErrorLines& errors, const std::str
 {
     using Kernel = ZELK_ErrorDiffusionKernel2;
     const std::uint32_t width = static_cast<std::uint32_t>(line.size());
-    ErrorLines fast(errors), plain(errors);
-    Bytes got((width + 7) / 8 + 4, 0xA5), want(got.size(), 0xA5);
+    ErrorLines fast(errors), plain(errors), clearing(errors);
+    Bytes got((width + 7) / 8 + 4, 0xA5), want(got.size(), 0xA5), cleared(got.size(), 0xA5);
     error_diffusion_row_fast<unsigned char, Kernel>(line.data(), got.data(), width, fast.rows,
                                                     Kernel::DEFAULTS, Kernel::DEFAULT_DIVISOR);
     error_diffusion_row<unsigned char, Kernel>(line.data(), want.data(), width, plain.rows,
                                                Kernel::DEFAULTS, Kernel::DEFAULT_DIVISOR);
+    error_diffusion_row_clearing<unsigned char, Kernel>(line.data(), cleared.data(), width,
+                                                        clearing.rows, Kernel::DEFAULTS,
+                                                        Kernel::DEFAULT_DIVISOR);
     ASSERT_EQ(zelk_test::first_difference(got, want, 1), "") << what;
     ASSERT_EQ(error_difference(fast, plain), "") << what;
+    ASSERT_EQ(zelk_test::first_difference(cleared, want, 1), "") << what << ", cleared";
+    std::fill(plain.lines[0].begin(), plain.lines[0].end(), 0);
+    ASSERT_EQ(error_difference(clearing, plain), "") << what << ", cleared";
 }
 
 // Rows as wide as a page and widths around the blocks of eight pixels and the 256 columns the
