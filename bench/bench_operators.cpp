@@ -4,9 +4,10 @@
 // convolution (double), the grey-to-1-bit threshold, the rotation by 90 degrees, and the
 // source straight into the sink; on 8-bit RGB the 3 x 3 colour matrix to YCbCr (double and
 // Q12, beside transform); the data-type conversion of 8-bit grey to 16 bits and of 16-bit grey
-// to 8 bits (beside convertTo). Each pair is checked to give the same image (within one level
-// where the two round differently) before it is timed. Prints the times, the ratio (OpenCV's
-// time / the library's: 1.0 or more means at least as fast) and the library's peak heap.
+// to 8 bits (beside convertTo); the saturated sum of two 8-bit grey pages, the second from a
+// memory source of its own (beside add). Each pair is checked to give the same image (within
+// one level where the two round differently) before it is timed. Prints the times, the ratio
+// (OpenCV's time / the library's: 1.0 or more means at least as fast) and the library's peak heap.
 #include <benchmark/benchmark.h>
 
 #include "bench_reporter.h"
@@ -30,6 +31,8 @@
 #include "zelk_header.h"
 #include "zelk_kernel.h"
 #include "zelk_matrix.h"
+#include "zelk_oppixels_templ.h"
+#include "zelk_pixeloperator.h"
 #include "zelk_readmemory.h"
 #include "zelk_rotate90.h"
 #include "zelk_samplenoise.h"
@@ -90,6 +93,19 @@ const std::vector<unsigned char>& page16()
     return bytes;
 }
 
+// A second grey page, the operand of the sum: another ramp and other noise.
+const std::vector<unsigned char>& operand_page()
+{
+    static const std::vector<unsigned char> bytes = [] {
+        std::vector<unsigned char> b(std::size_t{WIDTH} * HEIGHT);
+        const auto noise = zelk_test::noise_bytes(b.size(), 6);
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<unsigned char>((i % 631) / 3 + noise[i] % 64);
+        return b;
+    }();
+    return bytes;
+}
+
 cv::Mat page_mat()
 {
     return cv::Mat(HEIGHT, WIDTH, CV_8UC1, const_cast<unsigned char*>(page().data()));
@@ -98,6 +114,11 @@ cv::Mat page_mat()
 cv::Mat rgb_page_mat()
 {
     return cv::Mat(HEIGHT, WIDTH, CV_8UC3, const_cast<unsigned char*>(rgb_page().data()));
+}
+
+cv::Mat operand_mat()
+{
+    return cv::Mat(HEIGHT, WIDTH, CV_8UC1, const_cast<unsigned char*>(operand_page().data()));
 }
 
 cv::Mat page16_mat()
@@ -187,6 +208,19 @@ void opencv_ycbcr(cv::Mat& out)
     cv::transform(rgb_page_mat(), out, cv::Mat(3, 4, CV_64F, const_cast<double*>(m)));
 }
 
+// The image plus the operand page, from a memory source of its own, saturated at 255.
+ZELK_Engine* add_operand(ZELK_Manager* manager, ZELK_Engine* image)
+{
+    ZELK_Header header(manager);
+    zelk_test::set_header(header, WIDTH, HEIGHT, 1, 8);
+    const std::vector<unsigned char>& bytes = operand_page();
+    ZELK_Engine* operand = ZELK_ReadMemory(manager).engine(
+        &header, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    if (operand == nullptr)
+        return nullptr;
+    return ZELK_OpPixelsUnMasked<ZELK_PixelOperator::Add>(manager).engine(image, operand, 0, 0);
+}
+
 template <class T>
 bool within_one_level_of(const std::vector<unsigned char>& ours, const cv::Mat& theirs)
 {
@@ -268,6 +302,8 @@ const std::vector<Operator>& operators()
          },
          std::size_t{WIDTH} * HEIGHT,
          [](cv::Mat& out) { page16_mat().convertTo(out, CV_8U, 1.0 / 257.0); }, within_one_level},
+        {"add", GREY, add_operand, std::size_t{WIDTH} * HEIGHT,
+         [](cv::Mat& out) { cv::add(page_mat(), operand_mat(), out); }, same_bytes},
     };
     return list;
 }

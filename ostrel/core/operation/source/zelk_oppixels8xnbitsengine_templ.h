@@ -7,17 +7,21 @@
 // zelk_oppixelssample.h. The masked overwrite reads a mask line of the operand's form as well
 // (all ones where the operand wins) and keeps (m AND o) OR (NOT m AND b).
 //
-// Samples are loaded and stored through memcpy, since caller rows need not be aligned for T.
-// Cost: one pass over the covered samples per line, nothing allocated after initiate.
+// Samples are loaded and stored through memcpy, since caller rows need not be aligned for T;
+// Add and Sub on 8- and 16-bit integers take vector rows (zelk_oppixelsrows.h) with the scalar
+// row's bytes. Cost: one pass over the covered samples per line, nothing allocated after
+// initiate.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "zelk_header.h"
 #include "zelk_manager.h"
 #include "zelk_openingchecks.h"
 #include "zelk_oppixelsengine.h"
+#include "zelk_oppixelsrows.h"
 #include "zelk_oppixelssample.h"
 #include "zelk_report.h"
 #include "zelk_srcbuffer.h"
@@ -74,19 +78,22 @@ public:
     using Base::Base;
 
 protected:
-    bool combine_line(unsigned char* out) override
+    bool combine_line(unsigned char* out) override { return combine_from(out, out); }
+    bool combines_from_base() const override { return true; }
+    // The base samples left and right of the operand are copied; out may be base itself.
+    bool combine_from(const unsigned char* base, unsigned char* out) override
     {
         ZELK_SrcBuffer* src = this->input_buffer(1);
         const unsigned char* operand = src->get(nullptr);
         if (operand == nullptr)
             return false;
-        unsigned char* at = out + std::size_t{this->first_sample()} * sizeof(T);
-        const std::uint32_t n = this->samples();
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::size_t k = std::size_t{i} * sizeof(T);
-            oppixels::store<T>(at + k, oppixels::combine<Op, T>(oppixels::load<T>(at + k),
-                                                                oppixels::load<T>(operand + k)));
+        const std::size_t first = std::size_t{this->first_sample()} * sizeof(T);
+        const std::size_t end = first + std::size_t{this->samples()} * sizeof(T);
+        if (out != base) {
+            std::memcpy(out, base, first);
+            std::memcpy(out + end, base + end, this->line_bytes() - end);
         }
+        combine_row_fast<Op, T>(out + first, base + first, operand, this->samples());
         return src->release();
     }
 };

@@ -1,6 +1,7 @@
 #include "zelk_oppixelsengine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
@@ -84,6 +85,12 @@ void ZELK_OpPixelsEngine::set_lines(std::uint32_t y)
     last_line_ = covers_ ? static_cast<std::uint32_t>(end - 1) : 0;
 }
 
+bool ZELK_OpPixelsEngine::combine_from(const unsigned char* base, unsigned char* out)
+{
+    std::memcpy(out, base, line_bytes_);
+    return combine_line(out);
+}
+
 bool ZELK_OpPixelsEngine::execute()
 {
     if (line_counter_ >= output_header().height)
@@ -93,12 +100,17 @@ bool ZELK_OpPixelsEngine::execute()
     if (out == nullptr)
         return false;
     ZELK_SrcBuffer* base = input_buffer(0);
-    if (!base->get(out, nullptr)) {
+    const bool covered = covers_ && line_counter_ >= first_line_ && line_counter_ <= last_line_;
+    const bool from_base = covered && combines_from_base();
+    const unsigned char* line = from_base ? base->get(nullptr) : nullptr;
+    if (from_base ? line == nullptr : !base->get(out, nullptr)) {
         dst->release(0);
         return false;
     }
     bool done = true;
-    if (covers_ && line_counter_ >= first_line_ && line_counter_ <= last_line_)
+    if (from_base)
+        done = combine_from(line, out);
+    else if (covered)
         done = combine_line(out);
     const bool released = base->release();
     const bool committed = dst->release(done ? line_bytes_ : 0u);

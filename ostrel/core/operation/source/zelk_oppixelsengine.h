@@ -4,8 +4,12 @@
 //
 // Every step makes one output line: the next base line is copied into the output block and,
 // on the lines the operand covers, the derived engine combines the operand line into it
-// (combine_line). The front ends have cut the operand and the mask so that they lie wholly
-// inside the base from (x, y) with x, y >= 0, so every operand line is read once, in order.
+// (combine_line). An engine that can write a covered line from the base line itself
+// (combines_from_base) reads that base line in place instead and writes the whole output line
+// (combine_from), so the line is not copied first and then overwritten; the base and operand
+// lines are taken in the same order and the output is the same. The front ends have cut the operand
+// and the mask so that they lie wholly inside the base from (x, y) with x, y >= 0, so every operand
+// line is read once, in order.
 //
 // Inputs 0 and 1 must agree in colour type, bits, channels and data type, be raw and have no
 // palette (their sizes may differ); a mask must be raw u_integer of the operand's bits,
@@ -37,6 +41,11 @@ protected:
     void set_lines(std::uint32_t y);
     // Combines the next operand line (and mask line) into out, which holds the base line.
     virtual bool combine_line(unsigned char* out) = 0;
+    // Whether combine_from serves the covered lines.
+    virtual bool combines_from_base() const { return false; }
+    // Writes the whole output line out: the base line where the operand does not lie, the
+    // combination of base and the next operand line where it does.
+    virtual bool combine_from(const unsigned char* base, unsigned char* out);
 
     std::uint32_t line_bytes() const { return line_bytes_; }
 

@@ -1,0 +1,141 @@
+// The saturating vector rows of the pixel operators (zelk_oppixelsrows.h): Add and Sub of 8-
+// and 16-bit integer samples as the processor's saturating lane operations.
+#include "zelk_oppixelsrows.h"
+
+#include "zelk_cpufeatures.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#define ZELK_OPPIXELS_VECTOR 1
+#endif
+
+namespace zelk {
+
+#if defined(ZELK_OPPIXELS_VECTOR)
+
+namespace {
+
+// The saturating sum or difference of two vectors of T.
+template <class T, bool Subtract> inline __m128i saturate(__m128i b, __m128i o)
+{
+    if constexpr (std::is_same_v<T, unsigned char>)
+        return Subtract ? _mm_subs_epu8(b, o) : _mm_adds_epu8(b, o);
+    else if constexpr (std::is_same_v<T, char>)
+        return Subtract ? _mm_subs_epi8(b, o) : _mm_adds_epi8(b, o);
+    else if constexpr (std::is_same_v<T, unsigned short>)
+        return Subtract ? _mm_subs_epu16(b, o) : _mm_adds_epu16(b, o);
+    else
+        return Subtract ? _mm_subs_epi16(b, o) : _mm_adds_epi16(b, o);
+}
+
+template <class T, bool Subtract>
+__attribute__((target("avx2"))) inline __m256i saturate(__m256i b, __m256i o)
+{
+    if constexpr (std::is_same_v<T, unsigned char>)
+        return Subtract ? _mm256_subs_epu8(b, o) : _mm256_adds_epu8(b, o);
+    else if constexpr (std::is_same_v<T, char>)
+        return Subtract ? _mm256_subs_epi8(b, o) : _mm256_adds_epi8(b, o);
+    else if constexpr (std::is_same_v<T, unsigned short>)
+        return Subtract ? _mm256_subs_epu16(b, o) : _mm256_adds_epu16(b, o);
+    else
+        return Subtract ? _mm256_subs_epi16(b, o) : _mm256_adds_epi16(b, o);
+}
+
+template <class T, bool Subtract>
+std::uint32_t row_sse2(unsigned char* out, const unsigned char* base, const unsigned char* operand,
+                       std::uint32_t n)
+{
+    constexpr std::uint32_t STEP = 16 / sizeof(T);
+    std::uint32_t i = 0;
+    for (; i + STEP <= n; i += STEP) {
+        const std::size_t k = std::size_t{i} * sizeof(T);
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(operand + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), saturate<T, Subtract>(b, o));
+    }
+    return i;
+}
+
+template <class T, bool Subtract>
+__attribute__((target("avx2"))) std::uint32_t
+row_avx2(unsigned char* out, const unsigned char* base, const unsigned char* operand,
+         std::uint32_t n)
+{
+    constexpr std::uint32_t STEP = 32 / sizeof(T);
+    std::uint32_t i = 0;
+    for (; i + STEP <= n; i += STEP) {
+        const std::size_t k = std::size_t{i} * sizeof(T);
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + k));
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(operand + k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), saturate<T, Subtract>(b, o));
+    }
+    return i;
+}
+
+using Narrow = ZELK_SampleTypeList<unsigned char, char, unsigned short, short>;
+
+// row.operator()<T, Subtract>() for the type's code; 0 for other types.
+template <class Row> std::uint32_t by_type(bool subtract, ZELK_SampleCode type, Row row)
+{
+    return visit_sample_type<Narrow>(
+        type,
+        [&](auto t) {
+            using T = typename decltype(t)::type;
+            return subtract ? row.template operator()<T, true>()
+                            : row.template operator()<T, false>();
+        },
+        [] { return std::uint32_t{0}; });
+}
+
+}  // namespace
+
+std::uint32_t saturating_row_sse2(bool subtract, ZELK_SampleCode type, unsigned char* out,
+                                  const unsigned char* base, const unsigned char* operand,
+                                  std::uint32_t n)
+{
+    return by_type(subtract, type, [&]<class T, bool Subtract>() {
+        return row_sse2<T, Subtract>(out, base, operand, n);
+    });
+}
+
+std::uint32_t saturating_row_avx2(bool subtract, ZELK_SampleCode type, unsigned char* out,
+                                  const unsigned char* base, const unsigned char* operand,
+                                  std::uint32_t n)
+{
+    if (!cpu_features().avx2)
+        return 0;
+    return by_type(subtract, type, [&]<class T, bool Subtract>() {
+        return row_avx2<T, Subtract>(out, base, operand, n);
+    });
+}
+
+std::uint32_t saturating_row_vector(bool subtract, ZELK_SampleCode type, unsigned char* out,
+                                    const unsigned char* base, const unsigned char* operand,
+                                    std::uint32_t n)
+{
+    if (cpu_features().avx2)
+        return saturating_row_avx2(subtract, type, out, base, operand, n);
+    return saturating_row_sse2(subtract, type, out, base, operand, n);
+}
+
+#else
+
+std::uint32_t saturating_row_sse2(bool, ZELK_SampleCode, unsigned char*, const unsigned char*,
+                                  const unsigned char*, std::uint32_t)
+{
+    return 0;
+}
+std::uint32_t saturating_row_avx2(bool, ZELK_SampleCode, unsigned char*, const unsigned char*,
+                                  const unsigned char*, std::uint32_t)
+{
+    return 0;
+}
+std::uint32_t saturating_row_vector(bool, ZELK_SampleCode, unsigned char*, const unsigned char*,
+                                    const unsigned char*, std::uint32_t)
+{
+    return 0;
+}
+
+#endif
+
+}  // namespace zelk
