@@ -9,8 +9,10 @@
 #include "zelk_errordiffusionrow.h"
 #include "zelk_errordiffusiontype2engine.h"
 
+#include "zelk_cpufeatures.h"
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace zelk {
 
@@ -18,9 +20,7 @@ namespace errordiffusion_detail {
 
 namespace {
 
-constexpr std::uint32_t BLOCK = 8;    // pixels diffused together: one output byte, one vector
 constexpr std::uint32_t CHUNK = 256;  // columns the share window holds beyond its front
-constexpr std::uint32_t PAD = 16;     // the window's front: shares of the columns before
 constexpr std::int32_t MAX = 255;
 constexpr std::int32_t THRESHOLD = 128;
 // Errors whose shares the tables and the vector lanes hold: -SPAN to SPAN - 1.
@@ -129,8 +129,8 @@ inline std::int16_t load_at(std::uintptr_t entry, std::ptrdiff_t step)
     return *reinterpret_cast<const std::int16_t*>(entry + static_cast<std::uintptr_t>(step));
 }
 
-// The scalar pass over n <= BLOCK pixels: pre[i] = v0 of pixel i; false where some v0 left the
-// span (the carry is then left as it was). v0 = base + near, base = sample + pending error +
+// The scalar pass over n pixels (at most a block): pre[i] = v0 of pixel i; false where some v0 left
+// the span (the carry is then left as it was). v0 = base + near, base = sample + pending error +
 // far; the entries of v0 are found from those of base by a step of near2 bytes, so the next
 // pixel waits only for the load of this one's share (the address's addition is the load's own)
 // while v0 and the span check run beside it.
@@ -168,8 +168,8 @@ template <class Kernel> constexpr bool quick_is_safe()
     return -QUICK - most >= LOW && MAX + QUICK - 1 + most < LOW + std::int32_t{TABLE_SIZE};
 }
 
-// Whether every pending error of the block is within +-QUICK.
-inline bool quick_block(const std::int32_t* e0)
+// Whether every pending error of eight is within +-QUICK.
+inline bool quick_eight(const std::int32_t* e0)
 {
     const __m128i e = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e0)),
                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(e0 + 4)));
@@ -178,8 +178,16 @@ inline bool quick_block(const std::int32_t* e0)
     return _mm_movemask_epi8(_mm_cmpeq_epi16(out, _mm_setzero_si128())) == 0xFFFF;
 }
 
+template <std::uint32_t BLOCK> inline bool quick_block(const std::int32_t* e0)
+{
+    bool quick = true;
+    for (std::uint32_t i = 0; i < BLOCK; i += 8)
+        quick = quick && quick_eight(e0 + i);
+    return quick;
+}
+
 // The scalar pass over a block that quick_block let through: as pending_block, without checks.
-template <class Kernel>
+template <class Kernel, std::uint32_t BLOCK>
 inline void pending_quick(const unsigned char* in, const std::int32_t* e0, std::int32_t* pre,
                           Carry& carry)
 {
@@ -198,10 +206,12 @@ inline void pending_quick(const unsigned char* in, const std::int32_t* e0, std::
 
 // The next-line shares of the columns around the block being diffused, one array per distinct
 // weight: the entry of column x (x >= origin - PAD) holds the shares of x's error; columns
-// before 0 and after the last hold 0.
-template <class Kernel> struct Window {
+// before 0 and after the last hold 0. The PAD columns before a block's are those the targets
+// lagging two blocks behind it still read.
+template <class Kernel, std::uint32_t BLOCK> struct Window {
+    static constexpr std::uint32_t PAD = 2 * BLOCK;
     static constexpr std::uint32_t ENTRIES = PAD + CHUNK + 2 * BLOCK;
-    alignas(16) std::int16_t shares[Layout<Kernel>::DISTINCT][ENTRIES] = {};
+    alignas(32) std::int16_t shares[Layout<Kernel>::DISTINCT][ENTRIES] = {};
     std::ptrdiff_t origin = 0;
 
     std::int16_t* at(int j, std::ptrdiff_t x) { return shares[j] + (PAD + x - origin); }
@@ -223,8 +233,8 @@ template <class Kernel> struct Window {
 };
 
 // Target t of error line k (1 or 2) gains its shares from the window.
-template <class Kernel>
-void add_target(const Window<Kernel>& window, std::int32_t* const* errors, std::ptrdiff_t t)
+template <class Kernel, std::uint32_t BLOCK>
+void add_target(const Window<Kernel, BLOCK>& window, std::int32_t* const* errors, std::ptrdiff_t t)
 {
     using L = Layout<Kernel>;
     for (std::size_t i = 0; i < L::TAPS; ++i) {
@@ -259,79 +269,186 @@ template <std::int32_t D, std::int32_t W> struct Division {
     static_assert(exact(), "the division must be exact for every value it meets");
 };
 
-// One block from column x, pre the v0 of its n pixels and then zeros: the shares of its errors
-// into the window, its output byte, the final current-line errors of its pixels.
-template <class Kernel>
-inline void sources_block(const std::int32_t* pre, std::uint32_t n, std::ptrdiff_t x,
-                          const unsigned char* in, unsigned char* out, std::int32_t* e0, bool clear,
-                          Window<Kernel>& window)
-{
-    using L = Layout<Kernel>;
-    using Div = Division<L::D, L::WEIGHTS.largest>;
-    const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(pre));
-    const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(pre + 4));
-    const __m128i v0 = _mm_packs_epi32(lo, hi);
-    const __m128i bit = _mm_cmpgt_epi16(v0, _mm_set1_epi16(THRESHOLD - 1));
-    const __m128i v = _mm_sub_epi16(v0, _mm_and_si128(bit, _mm_set1_epi16(MAX)));
-    const __m128i m = _mm_srai_epi16(v, 15);
-    const __m128i a = _mm_sub_epi16(_mm_xor_si128(v, m), m);
-    for (int j = 0; j < L::DISTINCT; ++j) {
-        const __m128i w = _mm_set1_epi16(static_cast<short>(L::WEIGHTS.value[j]));
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, w), _mm_set1_epi16(L::D / 2));
-        const __m128i q =
-            _mm_mulhi_epu16(_mm_srli_epi16(sum, Div::SHIFT), _mm_set1_epi16(Div::MAGIC));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(window.at(j, x)),
-                         _mm_sub_epi16(_mm_xor_si128(q, m), m));
-    }
-    const int mask = _mm_movemask_epi8(_mm_packs_epi16(bit, bit)) & 0xFF;
-    out[x / 8] = BIT_REVERSED[static_cast<unsigned>(mask)];
-    const __m128i zero = _mm_setzero_si128();
-    __m128i* e = reinterpret_cast<__m128i*>(e0 + x);
-    if (n == BLOCK && clear) {
-        _mm_storeu_si128(e, zero);
-        _mm_storeu_si128(e + 1, zero);
-    } else if (n == BLOCK) {
-        const __m128i s =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)), zero);
-        _mm_storeu_si128(e, _mm_sub_epi32(lo, _mm_unpacklo_epi16(s, zero)));
-        _mm_storeu_si128(e + 1, _mm_sub_epi32(hi, _mm_unpackhi_epi16(s, zero)));
-    } else {
-        for (std::uint32_t i = 0; i < n; ++i)
-            e0[x + i] = clear ? 0 : pre[i] - in[x + i];
-    }
-}
+// The vector work of a block, eight pixels in SSE2 (the i386 and x86-64 baselines) or sixteen
+// in AVX2 where the processor has it, the same values either way:
+//   sources  the block from column x (pre: the v0 of its n pixels, then zeros): the shares of
+//            its errors into the window, its output bytes, the final current-line errors of its
+//            pixels (or 0 with clear);
+//   targets  the targets x - 2 to x + BLOCK - 3 of both next lines, once the block from x has
+//            its shares.
+struct Sse2Lanes {
+    static constexpr std::uint32_t BLOCK = 8;
+    template <class Kernel> using Shares = Window<Kernel, BLOCK>;
 
-// The shares tap I sends line K at the eight targets from column t (none from another line).
-template <class Kernel, int K, std::size_t I>
-inline __m128i tap_shares(const Window<Kernel>& window, std::ptrdiff_t t)
-{
-    constexpr ZELK_ErrorDiffusionTap TAP = Kernel::TAPS[I];
-    if constexpr (TAP.line != K)
-        return _mm_setzero_si128();
-    else
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-            window.at(Layout<Kernel>::WEIGHTS.of_tap[I], t - TAP.dx)));
-}
+    template <class Kernel>
+    static void sources(const std::int32_t* pre, std::uint32_t n, std::ptrdiff_t x,
+                        const unsigned char* in, unsigned char* out, std::int32_t* e0, bool clear,
+                        Shares<Kernel>& window)
+    {
+        using L = Layout<Kernel>;
+        using Div = Division<L::D, L::WEIGHTS.largest>;
+        const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(pre));
+        const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(pre + 4));
+        const __m128i v0 = _mm_packs_epi32(lo, hi);
+        const __m128i bit = _mm_cmpgt_epi16(v0, _mm_set1_epi16(THRESHOLD - 1));
+        const __m128i v = _mm_sub_epi16(v0, _mm_and_si128(bit, _mm_set1_epi16(MAX)));
+        const __m128i m = _mm_srai_epi16(v, 15);
+        const __m128i a = _mm_sub_epi16(_mm_xor_si128(v, m), m);
+        for (int j = 0; j < L::DISTINCT; ++j) {
+            const __m128i w = _mm_set1_epi16(static_cast<short>(L::WEIGHTS.value[j]));
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, w), _mm_set1_epi16(L::D / 2));
+            const __m128i q =
+                _mm_mulhi_epu16(_mm_srli_epi16(sum, Div::SHIFT), _mm_set1_epi16(Div::MAGIC));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(window.at(j, x)),
+                             _mm_sub_epi16(_mm_xor_si128(q, m), m));
+        }
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(bit, bit)) & 0xFF;
+        out[x / 8] = BIT_REVERSED[static_cast<unsigned>(mask)];
+        const __m128i zero = _mm_setzero_si128();
+        __m128i* e = reinterpret_cast<__m128i*>(e0 + x);
+        if (n == BLOCK && clear) {
+            _mm_storeu_si128(e, zero);
+            _mm_storeu_si128(e + 1, zero);
+        } else if (n == BLOCK) {
+            const __m128i s =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)), zero);
+            _mm_storeu_si128(e, _mm_sub_epi32(lo, _mm_unpacklo_epi16(s, zero)));
+            _mm_storeu_si128(e + 1, _mm_sub_epi32(hi, _mm_unpackhi_epi16(s, zero)));
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i)
+                e0[x + i] = clear ? 0 : pre[i] - in[x + i];
+        }
+    }
 
-// Line K's eight targets from column t gain their shares.
-template <class Kernel, int K, std::size_t... I>
-inline void add_line(const Window<Kernel>& window, std::ptrdiff_t t, std::int32_t* line,
-                     std::index_sequence<I...>)
-{
-    __m128i sum = _mm_setzero_si128();
-    ((sum = _mm_add_epi16(sum, tap_shares<Kernel, K, I>(window, t))), ...);
-    // The 16-bit sums widened with their signs.
-    const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(sum, sum), 16);
-    const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(sum, sum), 16);
-    __m128i* e = reinterpret_cast<__m128i*>(line + t);
-    _mm_storeu_si128(e, _mm_add_epi32(_mm_loadu_si128(e), lo));
-    _mm_storeu_si128(e + 1, _mm_add_epi32(_mm_loadu_si128(e + 1), hi));
-}
+    template <class Kernel>
+    static void targets(const Shares<Kernel>& window, std::ptrdiff_t x, std::int32_t* const* errors)
+    {
+        constexpr auto TAPS = std::make_index_sequence<Layout<Kernel>::TAPS>{};
+        add_line<Kernel, 1>(window, x - 2, errors[1], TAPS);
+        add_line<Kernel, 2>(window, x - 2, errors[2], TAPS);
+    }
+
+private:
+    // The shares tap I sends line K at the eight targets from column t (none from another
+    // line).
+    template <class Kernel, int K, std::size_t I>
+    static __m128i tap_shares(const Shares<Kernel>& window, std::ptrdiff_t t)
+    {
+        constexpr ZELK_ErrorDiffusionTap TAP = Kernel::TAPS[I];
+        if constexpr (TAP.line != K)
+            return _mm_setzero_si128();
+        else
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                window.at(Layout<Kernel>::WEIGHTS.of_tap[I], t - TAP.dx)));
+    }
+    // Line K's eight targets from column t gain their shares.
+    template <class Kernel, int K, std::size_t... I>
+    static void add_line(const Shares<Kernel>& window, std::ptrdiff_t t, std::int32_t* line,
+                         std::index_sequence<I...>)
+    {
+        __m128i sum = _mm_setzero_si128();
+        ((sum = _mm_add_epi16(sum, tap_shares<Kernel, K, I>(window, t))), ...);
+        // The 16-bit sums widened with their signs.
+        const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(sum, sum), 16);
+        const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(sum, sum), 16);
+        __m128i* e = reinterpret_cast<__m128i*>(line + t);
+        _mm_storeu_si128(e, _mm_add_epi32(_mm_loadu_si128(e), lo));
+        _mm_storeu_si128(e + 1, _mm_add_epi32(_mm_loadu_si128(e + 1), hi));
+    }
+};
+
+// The same in AVX2. The 16-bit packs and the byte mask keep the 128-bit halves apart: the
+// packed v0 are put back in column order, and each output byte is one half's mask byte.
+struct Avx2Lanes {
+    static constexpr std::uint32_t BLOCK = 16;
+    template <class Kernel> using Shares = Window<Kernel, BLOCK>;
+
+    template <class Kernel>
+    __attribute__((target("avx2"))) static void
+    sources(const std::int32_t* pre, std::uint32_t n, std::ptrdiff_t x, const unsigned char* in,
+            unsigned char* out, std::int32_t* e0, bool clear, Shares<Kernel>& window)
+    {
+        using L = Layout<Kernel>;
+        using Div = Division<L::D, L::WEIGHTS.largest>;
+        const __m256i lo = _mm256_load_si256(reinterpret_cast<const __m256i*>(pre));
+        const __m256i hi = _mm256_load_si256(reinterpret_cast<const __m256i*>(pre + 8));
+        const __m256i v0 = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
+        const __m256i bit = _mm256_cmpgt_epi16(v0, _mm256_set1_epi16(THRESHOLD - 1));
+        const __m256i v = _mm256_sub_epi16(v0, _mm256_and_si256(bit, _mm256_set1_epi16(MAX)));
+        const __m256i a = _mm256_abs_epi16(v);
+        for (int j = 0; j < L::DISTINCT; ++j) {
+            const __m256i w = _mm256_set1_epi16(static_cast<short>(L::WEIGHTS.value[j]));
+            const __m256i sum =
+                _mm256_add_epi16(_mm256_mullo_epi16(a, w), _mm256_set1_epi16(L::D / 2));
+            const __m256i q = _mm256_mulhi_epu16(_mm256_srli_epi16(sum, Div::SHIFT),
+                                                 _mm256_set1_epi16(Div::MAGIC));
+            // q is 0 where v is: the sign of v applied to q is the share.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(window.at(j, x)),
+                                _mm256_sign_epi16(q, v));
+        }
+        const std::uint32_t mask =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(bit, bit)));
+        out[x / 8] = BIT_REVERSED[mask & 0xFF];
+        if (n > 8)
+            out[x / 8 + 1] = BIT_REVERSED[(mask >> 16) & 0xFF];
+        __m256i* e = reinterpret_cast<__m256i*>(e0 + x);
+        if (n == BLOCK && clear) {
+            _mm256_storeu_si256(e, _mm256_setzero_si256());
+            _mm256_storeu_si256(e + 1, _mm256_setzero_si256());
+        } else if (n == BLOCK) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            _mm256_storeu_si256(e, _mm256_sub_epi32(lo, _mm256_cvtepu8_epi32(s)));
+            _mm256_storeu_si256(e + 1,
+                                _mm256_sub_epi32(hi, _mm256_cvtepu8_epi32(_mm_srli_si128(s, 8))));
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i)
+                e0[x + i] = clear ? 0 : pre[i] - in[x + i];
+        }
+    }
+
+    template <class Kernel>
+    __attribute__((target("avx2"))) static void
+    targets(const Shares<Kernel>& window, std::ptrdiff_t x, std::int32_t* const* errors)
+    {
+        constexpr auto TAPS = std::make_index_sequence<Layout<Kernel>::TAPS>{};
+        add_line<Kernel, 1>(window, x - 2, errors[1], TAPS);
+        add_line<Kernel, 2>(window, x - 2, errors[2], TAPS);
+    }
+
+private:
+    template <class Kernel, int K, std::size_t I>
+    __attribute__((target("avx2"))) static __m256i tap_shares(const Shares<Kernel>& window,
+                                                              std::ptrdiff_t t)
+    {
+        constexpr ZELK_ErrorDiffusionTap TAP = Kernel::TAPS[I];
+        if constexpr (TAP.line != K)
+            return _mm256_setzero_si256();
+        else
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                window.at(Layout<Kernel>::WEIGHTS.of_tap[I], t - TAP.dx)));
+    }
+    template <class Kernel, int K, std::size_t... I>
+    __attribute__((target("avx2"))) static void add_line(const Shares<Kernel>& window,
+                                                         std::ptrdiff_t t, std::int32_t* line,
+                                                         std::index_sequence<I...>)
+    {
+        __m256i sum = _mm256_setzero_si256();
+        ((sum = _mm256_add_epi16(sum, tap_shares<Kernel, K, I>(window, t))), ...);
+        const __m256i lo = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(sum));
+        const __m256i hi = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(sum, 1));
+        __m256i* e = reinterpret_cast<__m256i*>(line + t);
+        _mm256_storeu_si256(e, _mm256_add_epi32(_mm256_loadu_si256(e), lo));
+        _mm256_storeu_si256(e + 1, _mm256_add_epi32(_mm256_loadu_si256(e + 1), hi));
+    }
+};
 
 // The row in blocks. Each block's vector work lags behind the scalar pass (its sources one
 // block, its targets two), so that it reads what was stored a block earlier, not what the
-// processor is still storing, and runs beside the next block's scalar pass.
-template <class Kernel> class SplitRow {
+// processor is still storing, and runs beside the next block's scalar pass. The steps are
+// always inlined, so that the AVX2 row's entry compiles them all for AVX2.
+template <class Kernel, class Lanes> class SplitRow {
+    static constexpr std::uint32_t BLOCK = Lanes::BLOCK;
+
 public:
     SplitRow(const unsigned char* in, unsigned char* out, std::uint32_t width,
              std::int32_t* const* errors, bool clear)
@@ -339,14 +456,14 @@ public:
     {
     }
 
-    void run()
+    [[gnu::always_inline]] void run()
     {
         // A local, so that it stays in registers from block to block.
         Carry carry;
         std::uint32_t x = 0;
         for (; x + BLOCK < width_; x += BLOCK) {
-            if (quick_block(errors_[0] + x))
-                pending_quick<Kernel>(in_ + x, errors_[0] + x, pre(x), carry);
+            if (quick_block<BLOCK>(errors_[0] + x))
+                pending_quick<Kernel, BLOCK>(in_ + x, errors_[0] + x, pre(x), carry);
             else if (!pending_block<Kernel>(in_ + x, errors_[0] + x, BLOCK, pre(x), carry))
                 return finish_plain(x, carry);
             if (x >= 2 * BLOCK)
@@ -360,7 +477,7 @@ public:
         std::fill(pre(x) + n, pre(x) + BLOCK, 0);
         complete_before(x);
         sources(x, n);
-        if (std::uint64_t{x} + 4 <= width_)
+        if (std::uint64_t{x} + BLOCK - 4 <= width_)
             targets(x);
         // The targets left take the shares of the block after the last, all 0.
         window_.clear(x + BLOCK);
@@ -378,10 +495,10 @@ public:
 private:
     static constexpr std::uint32_t KEPT = 4;  // blocks of v0 kept, a power of 2
     std::int32_t* pre(std::uint32_t x) { return pre_[x / BLOCK % KEPT]; }
-    void sources(std::uint32_t x, std::uint32_t n)
+    [[gnu::always_inline]] void sources(std::uint32_t x, std::uint32_t n)
     {
         window_.make_room(x);
-        sources_block(pre(x), n, x, in_, out_, errors_[0], clear_, window_);
+        Lanes::template sources<Kernel>(pre(x), n, x, in_, out_, errors_[0], clear_, window_);
     }
     void clear_margins()
     {
@@ -390,16 +507,14 @@ private:
             errors_[0][static_cast<std::ptrdiff_t>(width_) + m - 1] = 0;
         }
     }
-    // The targets x - 2 to x + 5 of both next lines (within the lines' margins).
-    void targets(std::uint32_t x)
+    // The targets x - 2 to x + BLOCK - 3 of both next lines (within the lines' margins).
+    [[gnu::always_inline]] void targets(std::uint32_t x)
     {
-        constexpr auto TAPS = std::make_index_sequence<Layout<Kernel>::TAPS>{};
-        add_line<Kernel, 1>(window_, static_cast<std::ptrdiff_t>(x) - 2, errors_[1], TAPS);
-        add_line<Kernel, 2>(window_, static_cast<std::ptrdiff_t>(x) - 2, errors_[2], TAPS);
-        done_ = static_cast<std::ptrdiff_t>(x) + 6;
+        Lanes::template targets<Kernel>(window_, static_cast<std::ptrdiff_t>(x), errors_);
+        done_ = static_cast<std::ptrdiff_t>(x + BLOCK) - 2;
     }
     // The lagging work of the blocks before the one from x.
-    void complete_before(std::uint32_t x)
+    [[gnu::always_inline]] void complete_before(std::uint32_t x)
     {
         if (x >= 2 * BLOCK)
             targets(x - 2 * BLOCK);
@@ -435,10 +550,25 @@ private:
     std::uint32_t width_;
     std::int32_t* const* errors_;
     bool clear_;  // the current line is left all 0
-    Window<Kernel> window_;
-    alignas(16) std::int32_t pre_[KEPT][BLOCK] = {};
+    Window<Kernel, BLOCK> window_;
+    alignas(32) std::int32_t pre_[KEPT][BLOCK] = {};
     std::ptrdiff_t done_ = -2;  // the targets before done_ have all their shares
 };
+
+template <class Kernel>
+void split_row_sse2(const unsigned char* in, unsigned char* out, std::uint32_t width,
+                    std::int32_t* const* errors, bool clear_current)
+{
+    SplitRow<Kernel, Sse2Lanes>(in, out, width, errors, clear_current).run();
+}
+
+template <class Kernel>
+__attribute__((target("avx2"))) void split_row_avx2(const unsigned char* in, unsigned char* out,
+                                                    std::uint32_t width,
+                                                    std::int32_t* const* errors, bool clear_current)
+{
+    SplitRow<Kernel, Avx2Lanes>(in, out, width, errors, clear_current).run();
+}
 
 }  // namespace
 
@@ -446,17 +576,22 @@ private:
 
 template <class Kernel>
 void error_diffusion_row_split(const unsigned char* in, unsigned char* out, std::uint32_t width,
-                               std::int32_t* const* errors, bool clear_current)
+                               std::int32_t* const* errors, bool clear_current, bool widest)
 {
-    static_assert(errordiffusion_detail::splits<Kernel>(),
-                  "the split row needs shares to the right at dx 1 and 2");
-    if (width > 0)
-        errordiffusion_detail::SplitRow<Kernel>(in, out, width, errors, clear_current).run();
+    using namespace errordiffusion_detail;
+    static_assert(splits<Kernel>(), "the split row needs shares to the right at dx 1 and 2");
+    if (width == 0)
+        return;
+    if (widest && cpu_features().avx2)
+        split_row_avx2<Kernel>(in, out, width, errors, clear_current);
+    else
+        split_row_sse2<Kernel>(in, out, width, errors, clear_current);
 }
 
 template void error_diffusion_row_split<ZELK_ErrorDiffusionKernel2>(const unsigned char*,
                                                                     unsigned char*, std::uint32_t,
-                                                                    std::int32_t* const*, bool);
+                                                                    std::int32_t* const*, bool,
+                                                                    bool);
 
 }  // namespace zelk
 

@@ -4,7 +4,8 @@
 // weights over another divisor, at widths 1 to 70 and a few long ones, with lines at odd byte
 // offsets, pending errors from none to large, and samples at the extremes and around the
 // threshold. Several rows run in a row, the error lines rotated between them as the engine does.
-// The engines' row (error_diffusion_row_clearing) gives the same with the current line cleared.
+// The engines' row (error_diffusion_row_clearing) gives the same with the current line cleared;
+// the large kernel's split row gives it in SSE2 as well as in the AVX2 the processor may allow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,7 +140,7 @@ void check(std::uint32_t width, std::uint32_t offset, Content content, std::int3
                              std::to_string(static_cast<int>(content)) + ", errors up to " +
                              std::to_string(bound) + ", " + set.name;
     ErrorLines fast(Kernel::LINES, width, Kernel::MARGIN, bound, random);
-    ErrorLines plain(fast), clearing(fast);
+    ErrorLines plain(fast), clearing(fast), narrow(fast);
     const std::size_t out_bytes = (std::size_t{width} + 7) / 8;
     for (std::uint32_t y = 0; y < rows; ++y) {
         const std::vector<std::uint32_t> randoms = zelk_test::noise<std::uint32_t>(width, random());
@@ -163,9 +164,21 @@ void check(std::uint32_t width, std::uint32_t offset, Content content, std::int3
         ASSERT_EQ(zelk_test::first_difference(cleared, want, 1), "") << what << ", row " << y;
         std::fill(plain.lines[0].begin(), plain.lines[0].end(), 0);
         ASSERT_EQ(error_difference(clearing, plain), "") << what << ", cleared, row " << y;
+        // The split row in SSE2 where the processor would take AVX2.
+        if constexpr (sizeof(T) == 1 && errordiffusion_detail::splits<Kernel>()) {
+            if (set.divisor == Kernel::DEFAULT_DIVISOR &&
+                std::equal(set.weights.begin(), set.weights.end(), Kernel::DEFAULTS)) {
+                Bytes sse2(out_bytes + 4, 0xA5);
+                error_diffusion_row_split<Kernel>(&line[offset], sse2.data(), width, narrow.rows,
+                                                  true, false);
+                ASSERT_EQ(zelk_test::first_difference(sse2, want, 1), "") << what << ", SSE2";
+                ASSERT_EQ(error_difference(narrow, plain), "") << what << ", SSE2, row " << y;
+            }
+        }
         fast.rotate();
         plain.rotate();
         clearing.rotate();
+        narrow.rotate();
     }
 }
 
@@ -242,8 +255,9 @@ void check_large_row(const Bytes& line, const ErrorLines& errors, const std::str
 {
     using Kernel = ZELK_ErrorDiffusionKernel2;
     const std::uint32_t width = static_cast<std::uint32_t>(line.size());
-    ErrorLines fast(errors), plain(errors), clearing(errors);
+    ErrorLines fast(errors), plain(errors), clearing(errors), narrow(errors);
     Bytes got((width + 7) / 8 + 4, 0xA5), want(got.size(), 0xA5), cleared(got.size(), 0xA5);
+    Bytes sse2(got.size(), 0xA5);
     error_diffusion_row_fast<unsigned char, Kernel>(line.data(), got.data(), width, fast.rows,
                                                     Kernel::DEFAULTS, Kernel::DEFAULT_DIVISOR);
     error_diffusion_row<unsigned char, Kernel>(line.data(), want.data(), width, plain.rows,
@@ -251,9 +265,12 @@ void check_large_row(const Bytes& line, const ErrorLines& errors, const std::str
     error_diffusion_row_clearing<unsigned char, Kernel>(line.data(), cleared.data(), width,
                                                         clearing.rows, Kernel::DEFAULTS,
                                                         Kernel::DEFAULT_DIVISOR);
+    error_diffusion_row_split<Kernel>(line.data(), sse2.data(), width, narrow.rows, false, false);
     ASSERT_EQ(zelk_test::first_difference(got, want, 1), "") << what;
     ASSERT_EQ(error_difference(fast, plain), "") << what;
     ASSERT_EQ(zelk_test::first_difference(cleared, want, 1), "") << what << ", cleared";
+    ASSERT_EQ(zelk_test::first_difference(sse2, want, 1), "") << what << ", SSE2";
+    ASSERT_EQ(error_difference(narrow, plain), "") << what << ", SSE2";
     std::fill(plain.lines[0].begin(), plain.lines[0].end(), 0);
     ASSERT_EQ(error_difference(clearing, plain), "") << what << ", cleared";
 }
@@ -285,13 +302,14 @@ TEST(ErrorDiffusionFastRow, LargeKernelDefaultsWithOneErrorPastTheShares)
 {
     using Kernel = ZELK_ErrorDiffusionKernel2;
     std::mt19937 random(5);
-    for (const std::uint32_t width : {1u, 2u, 7u, 8u, 9u, 17u, 300u, 600u}) {
+    for (const std::uint32_t width : {1u, 2u, 7u, 8u, 9u, 16u, 17u, 33u, 300u, 600u}) {
         const std::vector<std::uint32_t> noise = zelk_test::noise<std::uint32_t>(width, 9);
         Bytes line(width);
         for (std::uint32_t x = 0; x < width; ++x)
             line[x] = static_cast<unsigned char>(noise[x]);
         for (std::uint32_t at :
-             {0u, 1u, 6u, 7u, 8u, 15u, 16u, 255u, 256u, 263u, 264u, 271u, width - 2, width - 1}) {
+             {0u,  1u,  6u,  7u,   8u,   15u,  16u,  23u,  24u,       31u,
+              32u, 47u, 48u, 255u, 256u, 263u, 264u, 271u, width - 2, width - 1}) {
             if (at >= width)
                 continue;
             for (const std::int32_t big : {-1400, -1025, 1100, 3000000}) {
