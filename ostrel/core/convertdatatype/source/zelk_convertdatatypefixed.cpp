@@ -43,9 +43,11 @@ bool fixed_form_for(double scale, double offset, std::int32_t lo, std::int32_t h
         fraction = fraction == 65536.0 ? 0.0 : fraction;
         const double r = std::floor((offset + 0.5) * unit + 0.5);
         const double sum = largest * std::fabs(m) + 65536.0 + std::fabs(r);
-        const bool fits = unsigned16 ? m >= 0.0 && r >= 0.0 && sum < UNSIGNED_SUM_BOUND &&
-                                           std::ldexp(sum, -s) < RESULT_BOUND
-                                     : sum < RESULT_BOUND;
+        // The addend is held as a signed 32-bit value in both forms.
+        const bool fits = unsigned16
+                              ? m >= 0.0 && r >= 0.0 && r < RESULT_BOUND &&
+                                    sum < UNSIGNED_SUM_BOUND && std::ldexp(sum, -s) < RESULT_BOUND
+                              : sum < RESULT_BOUND;
         if (std::fabs(m) > widest || !fits)
             continue;
         form.multiplier = static_cast<std::int32_t>(m);

@@ -539,7 +539,9 @@ TEST(ConvertDataTypeRoutes, TablesThatAreFixedPointFormsAreComputed)
                                 {1, std::numeric_limits<double>::infinity(), false, "infinite"}});
     expect_fixed_cases<US, UC>({{1.0 / 257, 0, true, "16 to 8 bits"},
                                 {1.0 / 256, 0.25, true, "16 to 8 bits, an offset"},
-                                {255.0 / 65535, 0, true, "255 / 65535"}});
+                                {255.0 / 65535, 0, true, "255 / 65535"},
+                                {1e-6, 40000, true, "an offset past the target"},
+                                {3e-5, 70000.25, true, "an addend near the bound"}});
     expect_fixed_cases<UC, char>({{1, -128, true, "unsigned to signed"},
                                   {0.5, -64, false, "negative halves away from zero"}});
     expect_fixed_cases<short, US>({{2, 65536, true, "signed to unsigned, doubled"}});
@@ -567,6 +569,12 @@ TEST(ConvertDataTypeFixedForm, OnlyAnEqualTableMatches)
         EXPECT_FALSE(
             (zelk::fixed_form_matches<unsigned short, unsigned char>(changed.data(), form)))
             << at;
+    }
+    // The addend of an unsigned 16-bit source stays within int32 whatever the offset.
+    for (double offset : {3e4, 7e4, 1e6, 1e9}) {
+        ASSERT_TRUE(zelk::fixed_form_for(1e-6, offset, 0, 65535, true, false, form)) << offset;
+        EXPECT_GE(form.addend, 0) << offset;
+        EXPECT_LT(form.addend, 2147418112) << offset;
     }
     // No fraction for signed sources; none of any kind for infinite factors.
     EXPECT_FALSE(zelk::fixed_form_for(0.5, 0, -128, 127, false, true, form));
