@@ -111,12 +111,20 @@ void ZELK_AffineNNEngine::walk(double x, double y, std::uint32_t skip, std::uint
         walk_wide(x, y, dx_col(), dy_col(), skip, last_x, last_y, at, count, copy);
         return;
     }
+    walk_fixed(fixed_walk(x, y, skip), at, count, copy);
+}
+
+FixedWalk ZELK_AffineNNEngine::fixed_walk(double x, double y, std::uint32_t skip) const
+{
     const auto step_x = static_cast<std::uint32_t>(round_half_away(dx_col() * 65536.0));
     const auto step_y = static_cast<std::uint32_t>(round_half_away(dy_col() * 65536.0));
     // skip steps in unsigned 32-bit arithmetic are skip additions of the step.
-    const FixedWalk fixed{
-        to_fixed(x) + skip * step_x, to_fixed(y) + skip * step_y, step_x, step_y, last_x, last_y};
-    walk_fixed(fixed, at, count, copy);
+    return {to_fixed(x) + skip * step_x,
+            to_fixed(y) + skip * step_y,
+            step_x,
+            step_y,
+            in_width() - 1,
+            in_height() - 1};
 }
 
 // Pixels of BYTES bytes (0: of pixel_bytes()); a fixed size makes each copy a few moves.
@@ -126,9 +134,26 @@ void ZELK_AffineNNEngine::walk_bytes(const Rows& rows, unsigned char* out, std::
                                      std::uint32_t count) const
 {
     const std::size_t n = BYTES != 0 ? BYTES : pixel_bytes();
-    walk(x, y, skip, at, count, [=](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
+    const auto copy = [=](std::uint32_t i, std::uint32_t sx, std::uint32_t sy) {
         std::memcpy(out + std::size_t{i} * n, rows(sy) + sx * n, BYTES != 0 ? BYTES : n);
-    });
+    };
+    if (!wide()) {
+        const FixedWalk w = fixed_walk(x, y, skip);
+        // Where the walk stays on a line for four pixels and more on average (|DY| <= 1/4), the
+        // line is looked up once per run.
+        if (w.step_y + 16384u <= 32768u) {
+            walk_fixed_lines(
+                w, at, count, copy,
+                [=](std::uint32_t i, std::uint32_t pixels, std::uint32_t fx, std::uint32_t sy) {
+                    const unsigned char* row = rows(sy);
+                    unsigned char* o = out + std::size_t{i} * n;
+                    for (std::uint32_t j = 0; j < pixels; ++j, fx += w.step_x, o += n)
+                        std::memcpy(o, row + std::size_t{fx >> 16} * n, BYTES != 0 ? BYTES : n);
+                });
+            return;
+        }
+    }
+    walk(x, y, skip, at, count, copy);
 }
 
 template <class Rows>

@@ -4,13 +4,16 @@
 // advanced i times by the column step; in 16.16 fixed point the position starts as
 // truncate((x + 0.5) x 65536 + 0.5) and the steps are the column steps x 65536 rounded half away
 // from zero, added in unsigned 32-bit arithmetic, the pixel being the upper 16 bits. A source
-// pixel is kept inside the image, so that rounding at the edge never reads past it.
+// pixel is kept inside the image, so that rounding at the edge never reads past it. Pixels of
+// whole bytes, where a segment stays on a source line for four pixels and more on average, are
+// copied run by run, the line looked up once per run (zelk_affinewalk.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "zelk_affineengine.h"
+#include "zelk_affinewalk.h"
 
 namespace zelk {
 
@@ -41,6 +44,8 @@ private:
     template <class Copy>
     void walk(double x, double y, std::uint32_t skip, std::uint32_t at, std::uint32_t count,
               const Copy& copy) const;
+    // The 16.16 walk of a segment from (x, y) advanced skip steps.
+    FixedWalk fixed_walk(double x, double y, std::uint32_t skip) const;
     template <std::size_t BYTES, class Rows>
     void walk_bytes(const Rows& rows, unsigned char* out, std::uint32_t at, double x, double y,
                     std::uint32_t skip, std::uint32_t count) const;

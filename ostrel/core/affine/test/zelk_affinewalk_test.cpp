@@ -1,7 +1,8 @@
-// The 16.16 walk with its clamps taken out of the inner loop against the walk that clamps every
-// pixel: the same (output pixel, source column, source line) sequence for random segments that
-// start and end inside, outside and across every image edge, with steps of both signs, zero
-// steps and steps of more than a pixel, and for positions that wrap below 0.
+// The 16.16 walk with its clamps taken out of the inner loop, and the walk by runs on one source
+// line, against the walk that clamps every pixel: the same (output pixel, source column, source
+// line) sequence for random segments that start and end inside, outside and across every image
+// edge, with steps of both signs, zero steps and steps of more than a pixel, and for positions
+// that wrap below 0.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,6 +36,21 @@ std::vector<Visit> peeled(const zelk::FixedWalk& w, std::uint32_t at, std::uint3
     return visits([](const auto&... a) { zelk::walk_fixed(a...); }, w, at, count);
 }
 
+// The walk by runs on one line, each run spelled out pixel by pixel; a run of no pixels fails.
+std::vector<Visit> by_lines(const zelk::FixedWalk& w, std::uint32_t at, std::uint32_t count)
+{
+    std::vector<Visit> seen;
+    zelk::walk_fixed_lines(
+        w, at, count,
+        [&](std::uint32_t i, std::uint32_t x, std::uint32_t y) { seen.emplace_back(i, x, y); },
+        [&](std::uint32_t i, std::uint32_t pixels, std::uint32_t fx, std::uint32_t y) {
+            EXPECT_GT(pixels, 0u);
+            for (std::uint32_t j = 0; j < pixels; ++j, fx += w.step_x)
+                seen.emplace_back(i + j, fx >> 16, y);
+        });
+    return seen;
+}
+
 TEST(AffineWalk, PeeledWalkVisitsWhatTheClampedWalkVisits)
 {
     std::mt19937 random(17);
@@ -62,6 +78,9 @@ TEST(AffineWalk, PeeledWalkVisitsWhatTheClampedWalkVisits)
         ASSERT_EQ(peeled(w, at, count), want)
             << "start " << w.x << ", " << w.y << " step " << w.step_x << ", " << w.step_y
             << " last " << w.last_x << ", " << w.last_y << " count " << count;
+        ASSERT_EQ(by_lines(w, at, count), want)
+            << "by lines: start " << w.x << ", " << w.y << " step " << w.step_x << ", " << w.step_y
+            << " last " << w.last_x << ", " << w.last_y << " count " << count;
         for (std::uint32_t i = 0; i < count; ++i)
             if (!zelk::affine_walk::inside(w, i)) {
                 ++clamped;
@@ -84,6 +103,20 @@ TEST(AffineWalk, EdgesOfTheImage)
                                         0,     last,      10};
                 EXPECT_EQ(peeled(w, 3, count), each(w, 3, count))
                     << "start " << start << " step " << step << " count " << count;
+                EXPECT_EQ(by_lines(w, 3, count), each(w, 3, count))
+                    << "by lines: start " << start << " step " << step << " count " << count;
+            }
+    // The same starts on the line axis, with line steps that end runs after one pixel, after
+    // several and never, both ways; the smallest step of all.
+    for (const std::uint32_t start :
+         {0u, 65535u, last * 65536 + 65535, (last + 1) * 65536, 0xFFFFFFFFu, 0x80000000u})
+        for (const std::int32_t step :
+             {0, 1, -1, 7987, -7987, 16384, -16384, 65536, -65536, -0x7FFFFFFF - 1})
+            for (const std::uint32_t count : {0u, 1u, 2u, 15u, 200u}) {
+                const zelk::FixedWalk w{
+                    3 * 65536 + 100, start, 65000, static_cast<std::uint32_t>(step), 1000, last};
+                EXPECT_EQ(by_lines(w, 3, count), each(w, 3, count))
+                    << "by lines: line start " << start << " step " << step << " count " << count;
             }
 }
 

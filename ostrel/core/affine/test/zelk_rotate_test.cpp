@@ -175,7 +175,8 @@ TEST(Rotate, AnyAngleMatchesTheClosedFormReference)
         {raw_image(25, 17, 2, 16, 5), &deep_fill}, {raw_image(25, 17, 1, 16, 6), nullptr},
     };
     for (const Case& c : cases)
-        for (const double angle : {30.0, 45.0, 123.4, -17.0, 200.0, 271.5})
+        // Small turns (7, -3.5, 12.5 and 185 degrees) walk a source line for several pixels.
+        for (const double angle : {30.0, 45.0, 123.4, -17.0, 200.0, 271.5, 7.0, -3.5, 12.5, 185.0})
             for (const bool fit : {false, true})
                 expect_rotation(c.image, angle, c.fill, fit,
                                 std::to_string(c.image.bits) + " bits x " +
