@@ -126,6 +126,9 @@ bool ZELK_Convolution8xNbitsEngine<K, T>::initiate(const ZELK_Header* header, ZE
         return false;
     min_ = lowest_output<T>();
     max_ = std::numeric_limits<T>::max();
+    if constexpr (std::is_same_v<K, double>)
+        convolution::plan_rows(kernel_.data(), kernel_.width, kernel_.height, header->channels,
+                               plan_);
     return open_window(header, kernel_, absolute);
 }
 
@@ -137,7 +140,10 @@ template <class K, class T> bool ZELK_Convolution8xNbitsEngine<K, T>::execute()
     // Floating samples never take the absolute value.
     const convolution::RowShape shape{kernel_width_, kernel_height_, samples_, channels_,
                                       absolute_ && !floating_};
-    convolution::convolve_row_fast(rows_, kernel_.data(), shape, min_, max_,
+    const convolution::RowPlan* plan = nullptr;
+    if constexpr (std::is_same_v<K, double>)
+        plan = &plan_;
+    convolution::convolve_row_fast(rows_, kernel_.data(), plan, shape, min_, max_,
                                    reinterpret_cast<T*>(out));
     return end_line();
 }

@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
+#include "zelk_convolutionfastrows.h"
 #include "zelk_fixedrealimpl.h"
 #include "zelk_kernel.h"
 #include "zelk_processengine.h"
@@ -75,9 +77,15 @@ public:
                           const ZELK_Kernel<K>* kernel, bool absolute);
 
 private:
+    struct NoPlan {};
+
     T min_{};
     T max_{};
     ZELK_Kernel<K> kernel_;
+    // The vector rows' analysis of a double kernel, made once in initiate.
+    [[no_unique_address]] std::conditional_t<std::is_same_v<K, double>, convolution::RowPlan,
+                                             NoPlan>
+        plan_;
 };
 
 }  // namespace zelk

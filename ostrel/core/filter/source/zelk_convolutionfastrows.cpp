@@ -15,6 +15,74 @@ namespace zelk {
 
 namespace convolution {
 
+namespace {
+
+// The taps that are not zero of a kernel the chunked AVX2 row takes. A zero coefficient (of
+// either sign) times an unsigned sample is a zero that leaves every sum of the row as it is (the
+// sums start at +0.0, and no product of a sample of at least 1 rounds to zero), so a kernel with
+// zeros (a gain in the centre of a 3 x 3 box) runs only its other taps, and reads only the
+// kernel rows that have them.
+void plan_chunk_taps(const double* kernel, std::uint32_t kw, std::uint32_t kh,
+                     std::uint32_t channels, ChunkTaps& taps)
+{
+    taps = ChunkTaps{};
+    if (kw > CHUNK_TAPS || kh > CHUNK_TAPS || channels > CHUNK_CHANNELS)
+        return;
+    for (std::uint32_t r = 0; r < kh; ++r)
+        for (std::uint32_t k = 0; k < kw; ++k) {
+            const double c = kernel[std::size_t{r} * kw + k];
+            if (c == 0.0)
+                continue;
+            taps.row[taps.count] = r;
+            taps.offset[taps.count] = k * channels;
+            taps.coefficient[taps.count] = c;
+            taps.row_used[r] = true;
+            ++taps.count;
+        }
+    taps.usable = true;
+    taps.dense = taps.count == kw * kh;
+}
+
+// A kernel whose coefficients are whole numbers with magnitudes summing to at most 128: for
+// 8-bit samples every partial sum of the double row is then a whole number of at most
+// 255 x 128 = 32640 in magnitude, exact in double and in 16-bit lanes, so the sums agree, and
+// the store of such a sum is the sum itself clamped to [0, 255] (|sum| first with the absolute
+// flag). Zero coefficients add +0 or nothing to a whole sum and are left out.
+void plan_integer_kernel(const double* kernel, std::uint32_t kw, std::uint32_t kh,
+                         std::uint32_t channels, IntegerKernel& k)
+{
+    k.usable = false;
+    k.count = 0;
+    if (std::uint64_t{kw} * kh > INTEGER_KERNEL_CELLS)
+        return;
+    double magnitude = 0.0;
+    for (std::uint32_t r = 0; r < kh; ++r)
+        for (std::uint32_t c = 0; c < kw; ++c) {
+            const double v = kernel[std::size_t{r} * kw + c];
+            if (!(std::fabs(v) <= 128.0) || v != std::trunc(v))
+                return;  // NaN, infinite, too large or not whole
+            magnitude += std::fabs(v);
+            if (magnitude > 128.0)
+                return;
+            if (v == 0.0)
+                continue;
+            k.row[k.count] = r;
+            k.offset[k.count] = c * channels;
+            k.coefficient[k.count] = static_cast<std::int16_t>(v);
+            ++k.count;
+        }
+    k.usable = true;
+}
+
+}  // namespace
+
+void plan_rows(const double* kernel, std::uint32_t kernel_width, std::uint32_t kernel_height,
+               std::uint32_t channels, RowPlan& plan)
+{
+    plan_chunk_taps(kernel, kernel_width, kernel_height, channels, plan.taps);
+    plan_integer_kernel(kernel, kernel_width, kernel_height, channels, plan.integer);
+}
+
 #if defined(ZELK_CONVOLUTION_VECTOR)
 
 namespace {
@@ -144,8 +212,6 @@ __attribute__((target("avx2"))) inline void store16(const Sums16& sums, bool abs
 // Kernels of up to 8 x 8 on up to 4 channels: each kernel row's samples are turned into doubles
 // once per chunk of output samples (the doubles load4_pd gives), not once per kernel column.
 constexpr std::uint32_t CHUNK = 256;
-constexpr std::uint32_t CHUNK_TAPS = 8;
-constexpr std::uint32_t CHUNK_CHANNELS = 4;
 constexpr std::uint32_t CHUNK_SPAN = CHUNK + (CHUNK_TAPS - 1) * CHUNK_CHANNELS;
 
 template <class T>
@@ -156,36 +222,6 @@ __attribute__((target("avx2"))) void widen_samples(const T* in, std::uint32_t co
         _mm256_storeu_pd(to + s, load4_pd(in + s));
     for (; s < count; ++s)
         to[s] = static_cast<double>(in[s]);
-}
-
-// The taps of a chunked kernel that are not zero, in the kernel's order. A zero coefficient
-// (of either sign) times an unsigned sample is a zero that leaves every sum of the row as it is
-// (the sums start at +0.0, and no product of a sample of at least 1 rounds to zero), so a kernel
-// with zeros (a gain in the centre of a 3 x 3 box) runs only its other taps, and reads only the
-// kernel rows that have them.
-struct ChunkTaps {
-    std::uint32_t count = 0;
-    std::uint32_t row[CHUNK_TAPS * CHUNK_TAPS];
-    std::uint32_t offset[CHUNK_TAPS * CHUNK_TAPS];  // the column's first sample in its row
-    double coefficient[CHUNK_TAPS * CHUNK_TAPS];
-    bool row_used[CHUNK_TAPS] = {};
-};
-
-ChunkTaps chunk_taps(const double* kernel, const RowShape& shape)
-{
-    ChunkTaps taps;
-    for (std::uint32_t r = 0; r < shape.kernel_height; ++r)
-        for (std::uint32_t k = 0; k < shape.kernel_width; ++k) {
-            const double c = kernel[std::size_t{r} * shape.kernel_width + k];
-            if (c == 0.0)
-                continue;
-            taps.row[taps.count] = r;
-            taps.offset[taps.count] = k * shape.channels;
-            taps.coefficient[taps.count] = c;
-            taps.row_used[r] = true;
-            ++taps.count;
-        }
-    return taps;
 }
 
 // sixteen_sums over the taps that are not zero, from the chunk's doubles.
@@ -206,13 +242,12 @@ sixteen_tap_sums(const double (*window)[CHUNK_SPAN], std::uint32_t j, const Chun
 // Sixteen samples per step as row_avx2, from the chunk's doubles; reads only samples row_avx2
 // reads. A kernel without zeros walks its rows and columns directly (the faster loop).
 template <class T>
-__attribute__((target("avx2"))) std::uint32_t row_avx2_chunked(const unsigned char* const* rows,
-                                                               const double* kernel,
-                                                               const RowShape& shape, T* out)
+__attribute__((target("avx2"))) std::uint32_t
+row_avx2_chunked(const unsigned char* const* rows, const double* kernel, const ChunkTaps& taps,
+                 const RowShape& shape, T* out)
 {
     const std::uint32_t kw = shape.kernel_width, channels = shape.channels;
-    const ChunkTaps taps = chunk_taps(kernel, shape);
-    const bool dense = taps.count == kw * shape.kernel_height;
+    const bool dense = taps.dense;
     alignas(32) double window[CHUNK_TAPS][CHUNK_SPAN];
     const std::uint32_t whole = shape.samples / 16 * 16;
     std::uint32_t i = 0;
@@ -234,12 +269,12 @@ __attribute__((target("avx2"))) std::uint32_t row_avx2_chunked(const unsigned ch
 
 // Sixteen samples per step.
 template <class T>
-__attribute__((target("avx2"))) std::uint32_t
-row_avx2(const unsigned char* const* rows, const double* kernel, const RowShape& shape, T* out)
+__attribute__((target("avx2"))) std::uint32_t row_avx2(const unsigned char* const* rows,
+                                                       const double* kernel, const RowPlan& plan,
+                                                       const RowShape& shape, T* out)
 {
-    if (shape.kernel_width <= CHUNK_TAPS && shape.kernel_height <= CHUNK_TAPS &&
-        shape.channels <= CHUNK_CHANNELS)
-        return row_avx2_chunked(rows, kernel, shape, out);
+    if (plan.taps.usable)
+        return row_avx2_chunked(rows, kernel, plan.taps, shape, out);
     std::uint32_t i = 0;
     for (; i + 16 <= shape.samples; i += 16)
         store16(
@@ -250,46 +285,6 @@ row_avx2(const unsigned char* const* rows, const double* kernel, const RowShape&
 }
 
 // --- whole-number kernels on 8-bit samples -------------------------------------------------
-
-// The taps of a kernel whose coefficients are whole numbers with magnitudes summing to at most
-// 128: for 8-bit samples every partial sum of the double row is then a whole number of at most
-// 255 x 128 = 32640 in magnitude, exact in double and in 16-bit lanes, so the sums agree, and
-// the store of such a sum is the sum itself clamped to [0, 255] (|sum| first with the absolute
-// flag). Zero coefficients add +0 or nothing to a whole sum and are left out.
-constexpr std::uint32_t INTEGER_TAPS = 128;
-constexpr std::uint32_t INTEGER_KERNEL_CELLS = 256;
-
-struct IntegerKernel {
-    std::uint32_t count = 0;
-    std::uint32_t row[INTEGER_TAPS];
-    std::uint32_t offset[INTEGER_TAPS];  // the column's first sample in its padded row
-    std::int16_t coefficient[INTEGER_TAPS];
-};
-
-bool integer_kernel(const double* kernel, const RowShape& shape, IntegerKernel& k)
-{
-    const std::uint64_t cells = std::uint64_t{shape.kernel_width} * shape.kernel_height;
-    if (cells > INTEGER_KERNEL_CELLS)
-        return false;
-    double magnitude = 0.0;
-    k.count = 0;
-    for (std::uint32_t r = 0; r < shape.kernel_height; ++r)
-        for (std::uint32_t c = 0; c < shape.kernel_width; ++c) {
-            const double v = kernel[std::size_t{r} * shape.kernel_width + c];
-            if (!(std::fabs(v) <= 128.0) || v != std::trunc(v))
-                return false;  // NaN, infinite, too large or not whole
-            magnitude += std::fabs(v);
-            if (magnitude > 128.0)
-                return false;
-            if (v == 0.0)
-                continue;
-            k.row[k.count] = r;
-            k.offset[k.count] = c * shape.channels;
-            k.coefficient[k.count] = static_cast<std::int16_t>(v);
-            ++k.count;
-        }
-    return true;
-}
 
 // Eight (SSE2) or sixteen (AVX2) sums of whole-number taps in 16-bit lanes, stored clamped.
 std::uint32_t integer_row_sse2(const unsigned char* const* rows, const IntegerKernel& k,
@@ -345,50 +340,47 @@ std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* 
 
 template <class T>
 std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, T* out)
+                                const RowPlan& plan, const RowShape& shape, T* out)
 {
-    return row_avx2(rows, kernel, shape, out);
+    return row_avx2(rows, kernel, plan, shape, out);
 }
 
-std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const double* kernel,
+std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const RowPlan& plan,
                                         const RowShape& shape, unsigned char* out)
 {
-    IntegerKernel k;
-    return integer_kernel(kernel, shape, k) ? integer_row_sse2(rows, k, shape, out) : 0;
+    return plan.integer.usable ? integer_row_sse2(rows, plan.integer, shape, out) : 0;
 }
 
-std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const double* kernel,
+std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const RowPlan& plan,
                                         const RowShape& shape, unsigned char* out)
 {
-    IntegerKernel k;
-    return integer_kernel(kernel, shape, k) ? integer_row_avx2(rows, k, shape, out) : 0;
+    return plan.integer.usable ? integer_row_avx2(rows, plan.integer, shape, out) : 0;
 }
 
 template <class T>
 std::uint32_t convolve_row_vector(const unsigned char* const* rows, const double* kernel,
-                                  const RowShape& shape, T* out)
+                                  const RowPlan& plan, const RowShape& shape, T* out)
 {
     if constexpr (sizeof(T) == 1) {
-        IntegerKernel k;
-        if (integer_kernel(kernel, shape, k))
-            return cpu_features().avx2 ? integer_row_avx2(rows, k, shape, out)
-                                       : integer_row_sse2(rows, k, shape, out);
+        if (plan.integer.usable)
+            return cpu_features().avx2 ? integer_row_avx2(rows, plan.integer, shape, out)
+                                       : integer_row_sse2(rows, plan.integer, shape, out);
     }
     if (cpu_features().avx2)
-        return row_avx2(rows, kernel, shape, out);
+        return row_avx2(rows, kernel, plan, shape, out);
     return row_sse2(rows, kernel, shape, out);
 }
 
 #else
 
-std::uint32_t convolve_row_integer_sse2(const unsigned char* const*, const double*, const RowShape&,
-                                        unsigned char*)
+std::uint32_t convolve_row_integer_sse2(const unsigned char* const*, const RowPlan&,
+                                        const RowShape&, unsigned char*)
 {
     return 0;
 }
 
-std::uint32_t convolve_row_integer_avx2(const unsigned char* const*, const double*, const RowShape&,
-                                        unsigned char*)
+std::uint32_t convolve_row_integer_avx2(const unsigned char* const*, const RowPlan&,
+                                        const RowShape&, unsigned char*)
 {
     return 0;
 }
@@ -400,13 +392,15 @@ std::uint32_t convolve_row_sse2(const unsigned char* const*, const double*, cons
 }
 
 template <class T>
-std::uint32_t convolve_row_avx2(const unsigned char* const*, const double*, const RowShape&, T*)
+std::uint32_t convolve_row_avx2(const unsigned char* const*, const double*, const RowPlan&,
+                                const RowShape&, T*)
 {
     return 0;
 }
 
 template <class T>
-std::uint32_t convolve_row_vector(const unsigned char* const*, const double*, const RowShape&, T*)
+std::uint32_t convolve_row_vector(const unsigned char* const*, const double*, const RowPlan&,
+                                  const RowShape&, T*)
 {
     return 0;
 }
@@ -417,9 +411,9 @@ std::uint32_t convolve_row_vector(const unsigned char* const*, const double*, co
     template std::uint32_t convolve_row_sse2<T>(const unsigned char* const*, const double*,        \
                                                 const RowShape&, T*);                              \
     template std::uint32_t convolve_row_avx2<T>(const unsigned char* const*, const double*,        \
-                                                const RowShape&, T*);                              \
+                                                const RowPlan&, const RowShape&, T*);              \
     template std::uint32_t convolve_row_vector<T>(const unsigned char* const*, const double*,      \
-                                                  const RowShape&, T*);
+                                                  const RowPlan&, const RowShape&, T*);
 ZELK_CONVOLUTION_ROWS(unsigned char)
 ZELK_CONVOLUTION_ROWS(unsigned short)
 #undef ZELK_CONVOLUTION_ROWS

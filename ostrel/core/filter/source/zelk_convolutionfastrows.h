@@ -33,40 +33,80 @@ namespace zelk {
 
 namespace convolution {
 
+// The taps of a kernel of up to 8 x 8 on up to 4 channels whose coefficients are not zero, in
+// the kernel's order, for the AVX2 row that turns each chunk of samples into doubles once.
+constexpr std::uint32_t CHUNK_TAPS = 8;
+constexpr std::uint32_t CHUNK_CHANNELS = 4;
+
+struct ChunkTaps {
+    bool usable = false;  // the kernel and the channels fit the chunked row
+    bool dense = false;   // no coefficient is zero: the row walks the kernel directly
+    std::uint32_t count = 0;
+    std::uint32_t row[CHUNK_TAPS * CHUNK_TAPS];
+    std::uint32_t offset[CHUNK_TAPS * CHUNK_TAPS];  // the column's first sample in its row
+    double coefficient[CHUNK_TAPS * CHUNK_TAPS];
+    bool row_used[CHUNK_TAPS] = {};
+};
+
+// The taps of a kernel of whole numbers whose magnitudes sum to at most 128, for 8-bit samples
+// in 16-bit integer lanes (zero coefficients left out).
+constexpr std::uint32_t INTEGER_TAPS = 128;
+constexpr std::uint32_t INTEGER_KERNEL_CELLS = 256;
+
+struct IntegerKernel {
+    bool usable = false;
+    std::uint32_t count = 0;
+    std::uint32_t row[INTEGER_TAPS];
+    std::uint32_t offset[INTEGER_TAPS];  // the column's first sample in its padded row
+    std::int16_t coefficient[INTEGER_TAPS];
+};
+
+// What the vector rows need to know of one kernel on rows of a given channel count, worked out
+// once (the engine's initiate) instead of on every line.
+struct RowPlan {
+    ChunkTaps taps;
+    IntegerKernel integer;
+};
+
+// The plan of the kernel (kernel_width x kernel_height coefficients in memory order).
+void plan_rows(const double* kernel, std::uint32_t kernel_width, std::uint32_t kernel_height,
+               std::uint32_t channels, RowPlan& plan);
+
 // The leading output samples of the row, as many as whole vectors cover (all others are left
 // untouched); the number written. 0 where the build has no such path. T is unsigned char or
-// unsigned short.
+// unsigned short; plan is the kernel's, for the shape's kernel size and channels.
 template <class T>
 std::uint32_t convolve_row_sse2(const unsigned char* const* rows, const double* kernel,
                                 const RowShape& shape, T* out);
 template <class T>
 std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* kernel,
-                                const RowShape& shape, T* out);
+                                const RowPlan& plan, const RowShape& shape, T* out);
 
 // 8-bit samples under a kernel of whole numbers whose magnitudes sum to at most 128 (0 for any
 // other kernel): the sums in 16-bit integer lanes, eight (SSE2) or sixteen (AVX2) per step.
-std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const double* kernel,
+std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const RowPlan& plan,
                                         const RowShape& shape, unsigned char* out);
-std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const double* kernel,
+std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const RowPlan& plan,
                                         const RowShape& shape, unsigned char* out);
 
 // The vector path the processor allows for 8- and 16-bit unsigned samples (the integer rows
 // first where the kernel allows them).
 template <class T>
 std::uint32_t convolve_row_vector(const unsigned char* const* rows, const double* kernel,
-                                  const RowShape& shape, T* out);
+                                  const RowPlan& plan, const RowShape& shape, T* out);
 
 template <class T>
 inline constexpr bool has_vector_row =
     std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;
 
+// plan is read only for double kernels on 8- and 16-bit samples (it may be null otherwise).
 template <class K, class T>
-void convolve_row_fast(const unsigned char* const* rows, const K* kernel, const RowShape& shape,
-                       T min, T max, T* out)
+void convolve_row_fast(const unsigned char* const* rows, const K* kernel, const RowPlan* plan,
+                       const RowShape& shape, T min, T max, T* out)
 {
     std::uint32_t done = 0;
     if constexpr (std::is_same_v<K, double> && has_vector_row<T>)
-        done = convolve_row_vector<T>(rows, kernel, shape, out);
+        done = convolve_row_vector<T>(rows, kernel, *plan, shape, out);
     convolve_row<T>(rows, kernel, shape, min, max, out, done);
 }
 

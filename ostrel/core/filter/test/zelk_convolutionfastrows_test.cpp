@@ -97,6 +97,13 @@ std::vector<double> kernel_of(const RowShape& shape, int kind, std::mt19937& ran
     return k;
 }
 
+RowPlan plan_of(const std::vector<double>& k, const RowShape& shape)
+{
+    RowPlan plan;
+    plan_rows(k.data(), shape.kernel_width, shape.kernel_height, shape.channels, plan);
+    return plan;
+}
+
 template <class T>
 std::string first_difference(const std::vector<T>& got, const std::vector<T>& want)
 {
@@ -133,6 +140,7 @@ template <class T> void compare_rows(const char* type)
                 const Content content = static_cast<Content>((width / 3 + channels) % 4);
                 const Window<T> window(shape, content, random);
                 const std::vector<double> k = kernel_of(shape, kind, random);
+                const RowPlan plan = plan_of(k, shape);
                 std::vector<T> want(shape.samples, 0x5A);
                 convolve_row<T>(window.rows.data(), k.data(), shape, T{0}, max, want.data());
                 const std::string where =
@@ -142,7 +150,8 @@ template <class T> void compare_rows(const char* type)
                     ", absolute " + std::to_string(shape.absolute);
 
                 std::vector<T> fast(shape.samples, 0x5A);
-                convolve_row_fast(window.rows.data(), k.data(), shape, T{0}, max, fast.data());
+                convolve_row_fast(window.rows.data(), k.data(), &plan, shape, T{0}, max,
+                                  fast.data());
                 ASSERT_EQ(first_difference(fast, want), "") << "dispatched row, " << where;
 
                 // Each vector path alone: what it writes is the scalar bytes, nothing past the
@@ -154,7 +163,8 @@ template <class T> void compare_rows(const char* type)
                     std::vector<T> got(shape.samples + 16, 0x5A);
                     const std::uint32_t done =
                         p == 0 ? convolve_row_sse2(window.rows.data(), k.data(), shape, got.data())
-                               : convolve_row_avx2(window.rows.data(), k.data(), shape, got.data());
+                               : convolve_row_avx2(window.rows.data(), k.data(), plan, shape,
+                                                   got.data());
                     const std::uint32_t step = p == 0 ? 4 : 16;
                     EXPECT_EQ(done, shape.samples / step * step) << where;
                     convolve_row<T>(window.rows.data(), k.data(), shape, T{0}, max, got.data(),
@@ -216,6 +226,7 @@ TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
                                      width % 2 == 0};
                 const Content content = static_cast<Content>((width + channels) % 4);
                 const Window<unsigned char> window(shape, content, random);
+                const RowPlan plan = plan_of(kernel.k, shape);
                 std::vector<unsigned char> want(shape.samples, 0x5A);
                 convolve_row<unsigned char>(window.rows.data(), kernel.k.data(), shape, 0, 255,
                                             want.data());
@@ -224,7 +235,7 @@ TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
                     " kernel, " + std::to_string(channels) + " channels, width " +
                     std::to_string(width) + ", absolute " + std::to_string(shape.absolute);
                 std::vector<unsigned char> fast(shape.samples, 0x5A);
-                convolve_row_fast(window.rows.data(), kernel.k.data(), shape,
+                convolve_row_fast(window.rows.data(), kernel.k.data(), &plan, shape,
                                   static_cast<unsigned char>(0), static_cast<unsigned char>(255),
                                   fast.data());
                 ASSERT_EQ(first_difference(fast, want), "") << "dispatched row, " << where;
@@ -232,10 +243,10 @@ TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
                 for (int p = 0; p < (avx2 ? 2 : 1); ++p) {
                     std::vector<unsigned char> got(shape.samples + 16, 0x5A);
                     const std::uint32_t done =
-                        p == 0 ? convolve_row_integer_sse2(window.rows.data(), kernel.k.data(),
-                                                           shape, got.data())
-                               : convolve_row_integer_avx2(window.rows.data(), kernel.k.data(),
-                                                           shape, got.data());
+                        p == 0
+                            ? convolve_row_integer_sse2(window.rows.data(), plan, shape, got.data())
+                            : convolve_row_integer_avx2(window.rows.data(), plan, shape,
+                                                        got.data());
                     const std::uint32_t step = p == 0 ? 8 : 16;
                     EXPECT_EQ(done, kernel.integer ? shape.samples / step * step : 0u) << where;
                     convolve_row<unsigned char>(window.rows.data(), kernel.k.data(), shape, 0, 255,
@@ -257,13 +268,16 @@ TEST(ConvolutionFastRows, HandWorkedRow)
     const unsigned char* rows[] = {line};
     const double kernel[] = {0.25, 0.5, 0.25};
     const RowShape shape{3, 1, 8, 1, false};
+    RowPlan plan;
+    plan_rows(kernel, 3, 1, 1, plan);
     unsigned char out[8] = {};
-    convolve_row_fast(rows, kernel, shape, static_cast<unsigned char>(0),
+    convolve_row_fast(rows, kernel, &plan, shape, static_cast<unsigned char>(0),
                       static_cast<unsigned char>(255), out);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(out[i], i % 2 == 0 ? 128 : 128) << i;
     const double triple[] = {1.0, 1.0, 1.0};
-    convolve_row_fast(rows, triple, shape, static_cast<unsigned char>(0),
+    plan_rows(triple, 3, 1, 1, plan);
+    convolve_row_fast(rows, triple, &plan, shape, static_cast<unsigned char>(0),
                       static_cast<unsigned char>(255), out);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(out[i], 255) << i;
