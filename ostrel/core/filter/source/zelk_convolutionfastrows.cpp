@@ -81,6 +81,7 @@ void plan_rows(const double* kernel, std::uint32_t kernel_width, std::uint32_t k
 {
     plan_chunk_taps(kernel, kernel_width, kernel_height, channels, plan.taps);
     plan_integer_kernel(kernel, kernel_width, kernel_height, channels, plan.integer);
+    plan_estimate(kernel, kernel_width, kernel_height, channels, plan.estimate);
 }
 
 #if defined(ZELK_CONVOLUTION_VECTOR)
@@ -365,6 +366,8 @@ std::uint32_t convolve_row_vector(const unsigned char* const* rows, const double
         if (plan.integer.usable)
             return cpu_features().avx2 ? integer_row_avx2(rows, plan.integer, shape, out)
                                        : integer_row_sse2(rows, plan.integer, shape, out);
+        if (const std::uint32_t done = convolve_row_estimate_avx2(rows, kernel, plan, shape, out))
+            return done;
     }
     if (cpu_features().avx2)
         return row_avx2(rows, kernel, plan, shape, out);

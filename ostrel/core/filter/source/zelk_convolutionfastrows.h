@@ -4,6 +4,10 @@
 //   convolve_row_sse2     two sums per vector (the i386 and x86-64 baseline)
 //   convolve_row_avx2     four sums per vector, sixteen samples per step, where the processor
 //                         has AVX2
+//   convolve_row_estimate_avx2
+//                         8-bit samples, sixteen per step in 32-bit integer lanes, each
+//                         checked against a bound and, near a rounding step, left to the
+//                         scalar row (zelk_convolutionestimaterow.cpp)
 //   convolve_row_fast     the widest of them the processor allows (cpu_features), then the
 //                         scalar row for the samples they leave
 //
@@ -61,12 +65,33 @@ struct IntegerKernel {
     std::int16_t coefficient[INTEGER_TAPS];
 };
 
+// A double kernel of up to 64 taps for 8-bit samples, estimated in 32-bit integer lanes
+// (zelk_convolutionestimaterow.cpp): coefficient c as round(c x 2^shift), the taps that share
+// an integer coefficient summed first. margin bounds, in units of 2^-shift, how far the
+// estimate can lie from the scalar row's double sum plus 0.5.
+constexpr std::uint32_t ESTIMATE_TAPS = 64;
+
+struct EstimateKernel {
+    bool usable = false;
+    std::uint32_t shift = 0;
+    std::int32_t margin = 0;
+    std::uint32_t groups = 0;
+    std::int32_t coefficient[ESTIMATE_TAPS];  // per group
+    std::uint32_t first[ESTIMATE_TAPS + 1];   // group g holds taps first[g] to first[g + 1] - 1
+    std::uint32_t row[ESTIMATE_TAPS];
+    std::uint32_t offset[ESTIMATE_TAPS];  // the column's first sample in its padded row
+};
+
 // What the vector rows need to know of one kernel on rows of a given channel count, worked out
 // once (the engine's initiate) instead of on every line.
 struct RowPlan {
     ChunkTaps taps;
     IntegerKernel integer;
+    EstimateKernel estimate;
 };
+
+void plan_estimate(const double* kernel, std::uint32_t kernel_width, std::uint32_t kernel_height,
+                   std::uint32_t channels, EstimateKernel& estimate);
 
 // The plan of the kernel (kernel_width x kernel_height coefficients in memory order).
 void plan_rows(const double* kernel, std::uint32_t kernel_width, std::uint32_t kernel_height,
@@ -88,6 +113,13 @@ std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const 
                                         const RowShape& shape, unsigned char* out);
 std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const RowPlan& plan,
                                         const RowShape& shape, unsigned char* out);
+
+// 8-bit samples without the absolute value under a kernel the estimate takes (0 for any other
+// kernel or without AVX2): sixteen samples per step from the integer estimate; a sample whose
+// estimate lies within the margin of a rounding step is formed by the scalar row.
+std::uint32_t convolve_row_estimate_avx2(const unsigned char* const* rows, const double* kernel,
+                                         const RowPlan& plan, const RowShape& shape,
+                                         unsigned char* out);
 
 // The vector path the processor allows for 8- and 16-bit unsigned samples (the integer rows
 // first where the kernel allows them).

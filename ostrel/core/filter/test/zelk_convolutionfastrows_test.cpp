@@ -2,7 +2,8 @@
 // equal, for 8- and 16-bit samples, one to four channels, kernels from 1 x 1 to 9 x 2, widths
 // 1 to 70 and a few long ones, rows at odd sample offsets, random and extreme samples and
 // coefficients (large, tiny, negative, infinite, NaN, zeros of both signs), with and without
-// the absolute value.
+// the absolute value; the estimated row of 8-bit samples also at the rounding steps, and the
+// bound it relies on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,24 +157,33 @@ template <class T> void compare_rows(const char* type)
 
                 // Each vector path alone: what it writes is the scalar bytes, nothing past the
                 // samples it reports.
-                std::vector<bool> paths = {true, zelk::cpu_features().avx2};
-                for (std::size_t p = 0; p < paths.size(); ++p) {
-                    if (!paths[p])
-                        continue;
+                const bool avx2 = zelk::cpu_features().avx2;
+                const auto check_path = [&](const char* name, std::uint32_t expected, auto run) {
                     std::vector<T> got(shape.samples + 16, 0x5A);
-                    const std::uint32_t done =
-                        p == 0 ? convolve_row_sse2(window.rows.data(), k.data(), shape, got.data())
-                               : convolve_row_avx2(window.rows.data(), k.data(), plan, shape,
-                                                   got.data());
-                    const std::uint32_t step = p == 0 ? 4 : 16;
-                    EXPECT_EQ(done, shape.samples / step * step) << where;
+                    const std::uint32_t done = run(got.data());
+                    EXPECT_EQ(done, expected) << name << ", " << where;
                     convolve_row<T>(window.rows.data(), k.data(), shape, T{0}, max, got.data(),
                                     done);
                     for (std::size_t i = shape.samples; i < got.size(); ++i)
-                        ASSERT_EQ(got[i], T{0x5A}) << "written past the row, " << where;
+                        ASSERT_EQ(got[i], T{0x5A})
+                            << "written past the row, " << name << ", " << where;
                     got.resize(shape.samples);
-                    ASSERT_EQ(first_difference(got, want), "")
-                        << (p == 0 ? "SSE2 row, " : "AVX2 row, ") << where;
+                    ASSERT_EQ(first_difference(got, want), "") << name << ", " << where;
+                };
+                check_path("SSE2 row", shape.samples / 4 * 4, [&](T* out) {
+                    return convolve_row_sse2(window.rows.data(), k.data(), shape, out);
+                });
+                if (avx2)
+                    check_path("AVX2 row", shape.samples / 16 * 16, [&](T* out) {
+                        return convolve_row_avx2(window.rows.data(), k.data(), plan, shape, out);
+                    });
+                if constexpr (sizeof(T) == 1) {
+                    const bool estimated = avx2 && plan.estimate.usable && !shape.absolute;
+                    check_path("AVX2 estimated row", estimated ? shape.samples / 16 * 16 : 0,
+                               [&](unsigned char* out) {
+                                   return convolve_row_estimate_avx2(window.rows.data(), k.data(),
+                                                                     plan, shape, out);
+                               });
                 }
             }
 }
@@ -258,6 +268,148 @@ TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
                         << (p == 0 ? "SSE2 integer row, " : "AVX2 integer row, ") << where;
                 }
             }
+}
+
+// The scan chain's three 5 x 5 sharpening kernels (classes 0 and 1, 2 and 3, 4), row by row.
+std::vector<double> sharpening(double corner, double outer, double middle, double diagonal,
+                               double inner, double centre)
+{
+    return {corner,   outer,  middle, outer,  corner, outer,  diagonal, inner,    diagonal,
+            outer,    middle, inner,  centre, inner,  middle, outer,    diagonal, inner,
+            diagonal, outer,  corner, outer,  middle, outer,  corner};
+}
+
+struct EstimateCase {
+    const char* name;
+    std::uint32_t width, height;
+    std::vector<double> k;
+};
+
+std::vector<EstimateCase> estimate_cases()
+{
+    return {
+        {"sharpening 0-1", 5, 5,
+         sharpening(-0.00214, -0.07439, -0.06146, 0.04081, 0.19278, 0.91517)},
+        {"sharpening 2-3", 5, 5,
+         sharpening(-0.00775, -0.07204, -0.08766, -0.06255, 0.01965, 2.12958)},
+        {"sharpening 4", 5, 5,
+         sharpening(-0.01656, -0.10373, -0.12867, -0.12566, -0.0406, 3.07584)},
+        // Sums that fall on a half (every odd pair, every sum of 2 modulo 4) or within a few
+        // units of the last place of one (tenths): the estimate must leave them to the double row.
+        {"halves", 2, 1, {0.5, 0.5}},
+        {"quarters", 3, 1, {0.25, 0.5, 0.25}},
+        {"tenths", 5, 1, {0.1, 0.1, 0.1, 0.1, 0.1}},
+        {"tenths mixed", 3, 2, {0.1, 0.2, 0.7, 0.3, -0.2, -0.1}},
+        {"box 8 x 8", 8, 8, std::vector<double>(64, 1.0 / 64)},
+    };
+}
+
+// The estimated AVX2 row and the dispatched row give the scalar bytes for the chain's kernels
+// and for kernels whose sums fall on or next to the rounding steps, every width 1 to 70 and
+// longer rows, one and three channels, every content.
+TEST(ConvolutionFastRows, EstimatedRowGivesTheScalarBytesAtTheRoundingSteps)
+{
+    std::mt19937 random(4108);
+    std::vector<std::uint32_t> widths;
+    for (std::uint32_t w = 1; w <= 70; ++w)
+        widths.push_back(w);
+    widths.insert(widths.end(), {97, 620, 2480});
+    const bool avx2 = zelk::cpu_features().avx2;
+    for (const EstimateCase& c : estimate_cases())
+        for (std::uint32_t channels : {1u, 3u})
+            for (std::uint32_t width : widths)
+                for (int content = 0; content < 4; ++content) {
+                    const RowShape shape{c.width, c.height, width * channels, channels, false};
+                    const Window<unsigned char> window(shape, static_cast<Content>(content),
+                                                       random);
+                    const RowPlan plan = plan_of(c.k, shape);
+                    ASSERT_TRUE(plan.estimate.usable) << c.name;
+                    std::vector<unsigned char> want(shape.samples, 0x5A);
+                    convolve_row<unsigned char>(window.rows.data(), c.k.data(), shape, 0, 255,
+                                                want.data());
+                    const std::string where = std::string(c.name) + ", " +
+                                              std::to_string(channels) + " channels, width " +
+                                              std::to_string(width) + ", content " +
+                                              std::to_string(content);
+                    std::vector<unsigned char> fast(shape.samples, 0x5A);
+                    convolve_row_fast(window.rows.data(), c.k.data(), &plan, shape,
+                                      static_cast<unsigned char>(0),
+                                      static_cast<unsigned char>(255), fast.data());
+                    ASSERT_EQ(first_difference(fast, want), "") << "dispatched row, " << where;
+                    std::vector<unsigned char> got(shape.samples + 32, 0x5A);
+                    const std::uint32_t done = convolve_row_estimate_avx2(
+                        window.rows.data(), c.k.data(), plan, shape, got.data());
+                    EXPECT_EQ(done, avx2 ? shape.samples / 16 * 16 : 0u) << where;
+                    for (std::size_t i = done; i < got.size(); ++i)
+                        ASSERT_EQ(got[i], 0x5A) << "written past the samples done, " << where;
+                    got.resize(done);
+                    want.resize(done);
+                    ASSERT_EQ(first_difference(got, want), "") << "estimated row, " << where;
+                }
+}
+
+// The plan's margin holds: for every sample pattern the estimate I / 2^S (I formed here from
+// round(c x 2^S)) lies within margin / 2^S of the scalar row's double sum. Checked on random
+// samples and on the two patterns that push the quantisation error furthest (255 where the
+// integer coefficient is above c x 2^S and 0 elsewhere, and the reverse), for the cases above
+// and random kernels of up to 64 taps.
+TEST(ConvolutionFastRows, EstimateMarginBoundsTheDoubleSum)
+{
+    std::mt19937 random(2103);
+    std::vector<EstimateCase> cases = estimate_cases();
+    std::uniform_real_distribution<double> any(-2.0, 2.0);
+    for (std::uint32_t n = 1; n <= 64; n += 9) {
+        std::vector<double> k(n);
+        for (double& v : k)
+            v = any(random) * (n % 2 == 0 ? 4.0 / n : 1e-3);
+        cases.push_back({"random", n, 1, k});
+    }
+    std::uniform_int_distribution<int> sample(0, 255);
+    for (const EstimateCase& c : cases) {
+        const std::size_t n = c.k.size();
+        EstimateKernel e;
+        plan_estimate(c.k.data(), c.width, c.height, 1, e);
+        ASSERT_TRUE(e.usable) << c.name;
+        std::vector<double> scaled(n);
+        for (std::size_t t = 0; t < n; ++t)
+            scaled[t] = std::nearbyint(std::ldexp(c.k[t], static_cast<int>(e.shift)));
+        for (int pattern = 0; pattern < 200; ++pattern) {
+            std::vector<int> v(n);
+            for (std::size_t t = 0; t < n; ++t) {
+                const bool above = scaled[t] > std::ldexp(c.k[t], static_cast<int>(e.shift));
+                v[t] = pattern == 0   ? (above ? 255 : 0)
+                       : pattern == 1 ? (above ? 0 : 255)
+                                      : sample(random);
+            }
+            std::int64_t integer = 0;
+            double sum = 0.0;
+            for (std::size_t t = 0; t < n; ++t) {
+                integer += static_cast<std::int64_t>(scaled[t]) * v[t];
+                sum += static_cast<double>(v[t]) * c.k[t];
+            }
+            const double estimate =
+                std::ldexp(static_cast<double>(integer), -static_cast<int>(e.shift));
+            EXPECT_LE(std::fabs(estimate - sum), std::ldexp(e.margin, -static_cast<int>(e.shift)))
+                << c.name << ", pattern " << pattern;
+        }
+    }
+}
+
+// Kernels the estimate leaves to the double rows: a NaN or an infinite coefficient, more than
+// 64 taps, coefficients too large for 32-bit sums.
+TEST(ConvolutionFastRows, EstimateLeavesKernelsItCannotBound)
+{
+    const EstimateCase refused[] = {
+        {"NaN", 3, 1, {0.5, std::nan(""), 0.5}},
+        {"infinite", 2, 1, {std::numeric_limits<double>::infinity(), 1.0}},
+        {"9 x 8", 9, 8, std::vector<double>(72, 1.0 / 72)},
+        {"large", 2, 1, {4000.0, -1.0}},
+    };
+    for (const EstimateCase& c : refused) {
+        EstimateKernel e;
+        plan_estimate(c.k.data(), c.width, c.height, 1, e);
+        EXPECT_FALSE(e.usable) << c.name;
+    }
 }
 
 // The worked case: a 3 x 1 kernel (0.25, 0.5, 0.25) over 0, 255, 0, 255: the sums 127.5 round
