@@ -10,7 +10,9 @@
 // table, as the data-type conversion's table route builds it), are looked up in sample order by
 // lut_row_pixels: the entries of eight bytes of output are gathered and written with one store,
 // in place of a store per sample, and the channel of each sample is known at compile time.
-// The bytes are those of the channel-by-channel loop, which serves more channels.
+// The bytes are those of the channel-by-channel loop, which serves more channels. 8-bit
+// unsigned samples through one table of 8-bit entries take the vector row of
+// zelk_lutvectorrow.h first.
 #pragma once
 
 #include <bit>
@@ -19,6 +21,8 @@
 #include <cstring>
 #include <numeric>
 #include <type_traits>
+
+#include "zelk_lutvectorrow.h"
 
 namespace zelk {
 
@@ -73,8 +77,12 @@ void lut_row(const unsigned char* in, unsigned char* out, const unsigned char* c
         ++same;
     const std::size_t samples = std::size_t{width} * channels;
     switch (same == channels ? 1 : channels) {
-    case 1:
-        return lut_row_pixels<Tin, Tout, 1>(in, out, tables, samples);
+    case 1: {
+        std::size_t done = 0;
+        if constexpr (std::is_same_v<Tin, unsigned char> && OUT == 1)
+            done = lut_bytes_avx2(in, out, tables[0], samples);
+        return lut_row_pixels<Tin, Tout, 1>(in + done, out + done, tables, samples - done);
+    }
     case 2:
         return lut_row_pixels<Tin, Tout, 2>(in, out, tables, samples);
     case 3:

@@ -2,7 +2,8 @@
 // channel's table, for 8- and 16-bit samples, signed and unsigned, entries of 1, 2, 4 and 8
 // bytes, 1 to 6 channels (sample order up to four, channel by channel beyond), one table for
 // every channel or a table of its own per channel, widths 1 to 70 and a long one, at odd
-// offsets, with nothing written outside the line.
+// offsets, with nothing written outside the line; the vector row of 8-bit samples through one
+// byte table alone, for every sample value and every width 1 to 70.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "zelk_cpufeatures.h"
 #include "zelk_lutrow.h"
+#include "zelk_lutvectorrow.h"
 
 namespace {
 
@@ -74,6 +77,42 @@ TEST(LutRow, EverySampleIsTheEntryOfItsChannelsTable)
     compare<short, unsigned short>();
     compare<unsigned short, float>();
     compare<short, double>();
+}
+
+// Every sample value (a ramp through 0 to 255 at each width's own phase, then noise) at widths
+// 1 to 70 and longer, at odd offsets: the vector row looks up whole steps of 32, each sample the
+// entry of its value, and writes nothing past them.
+TEST(LutRow, VectorRowOfBytesGivesEveryEntry)
+{
+    std::mt19937 random(3072);
+    std::vector<unsigned char> table(256);
+    for (auto& b : table)
+        b = static_cast<unsigned char>(random());
+    table[0] = 0xFF;  // the entries next to every piece boundary differ from 0
+    table[255] = 0x01;
+    std::vector<std::size_t> widths;
+    for (std::size_t w = 1; w <= 70; ++w)
+        widths.push_back(w);
+    widths.insert(widths.end(), {255, 256, 257, 1001, 2480});
+    for (std::size_t width : widths) {
+        const std::size_t offset = 1 + width % 7;
+        std::vector<unsigned char> in(offset + width);
+        for (std::size_t i = 0; i < width; ++i)
+            in[offset + i] = static_cast<unsigned char>(i < 512 ? (i + width) % 256
+                                                                : static_cast<unsigned>(random()));
+        std::vector<unsigned char> out(offset + width + 32, 0x5A);
+        const std::size_t done =
+            zelk::lut_bytes_avx2(in.data() + offset, out.data() + offset, table.data(), width);
+        const std::string where = "width " + std::to_string(width);
+        EXPECT_EQ(done, zelk::cpu_features().avx2 ? width / 32 * 32 : 0u) << where;
+        for (std::size_t i = 0; i < done; ++i)
+            ASSERT_EQ(out[offset + i], table[in[offset + i]])
+                << where << ", sample " << i << " of value " << +in[offset + i];
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (i < offset || i >= offset + done) {
+                ASSERT_EQ(out[i], 0x5A) << "written outside the steps, " << where << ", byte " << i;
+            }
+    }
 }
 
 }  // namespace
