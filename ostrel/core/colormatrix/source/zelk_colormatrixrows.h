@@ -8,6 +8,8 @@
 //                          order of j, then o is added
 //   color_matrix_row_fast  the vector row the processor allows (cpu_features), then the scalar
 //                          row for the pixels it leaves
+//   color_matrix_row_estimate  8-bit samples, double 3 x 3: integer estimates bounded against
+//                          the double sums, the scalar row near rounding steps
 //
 // Vector rows exist for 8- and 16-bit unsigned samples of 1, 3 or 4 input and 1, 3 or 4 output
 // channels, in Q12 and in double, SSE2 and, where the processor has it, AVX2 (double, and Q12
@@ -104,6 +106,25 @@ std::uint32_t color_matrix_row_vector(const T* in, T* out, std::uint32_t pixels,
 template <class T>
 inline constexpr bool has_vector_row =
     std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;
+
+// The estimated row of 8-bit samples under a double 3 x 3 matrix (zelk_colormatrixestimaterow.cpp):
+// the plan, made once per matrix, holds round(m x 2^shift), per output round(o x 2^shift) +
+// 2^(shift-1) and the margin that bounds how far the estimate can lie from the double sum.
+struct EstimatePlan {
+    bool usable = false;
+    std::uint32_t shift = 0;
+    std::int32_t coefficient[9] = {};
+    std::int32_t bias[3] = {};
+    std::int32_t margin[3] = {};
+};
+
+void plan_estimate(const Coefficients<double>& k, EstimatePlan& plan);
+
+// The leading pixels of the line, in steps of 32 (the others untouched); 0 where the plan is not
+// usable or the processor has no AVX2.
+std::uint32_t color_matrix_row_estimate(const unsigned char* in, unsigned char* out,
+                                        std::uint32_t pixels, const Coefficients<double>& k,
+                                        const EstimatePlan& plan);
 
 // The whole line: the vector row where one applies, then the scalar row.
 template <class V, class T>

@@ -1,0 +1,234 @@
+// The estimated 3 x 3 row: 8-bit samples under a double matrix (the scan chain's YCbCr round
+// trip and colour to grey), 32 pixels per AVX2 step in 32-bit integer lanes, with the bytes of
+// the scalar double row.
+//
+// The scalar row stores g(fl(v + 0.5)) for its double sum v = ((a m0 + b m1) + c m2) + o, with
+// g(x) = clamp(floor(x), 0, 255) (its v < 0 and v > 255 cases give the bounds g gives). g is
+// monotone, so any interval known to hold fl(v + 0.5) whose two ends g maps to one byte gives
+// that byte. The estimate is I / 2^S with I = a C0 + b C1 + c C2 + O + 2^(S-1), C = round(m x
+// 2^S) and O = round(o x 2^S), exact in 32 bits; it differs from the exact a m0 + b m1 + c m2
+// + o + 0.5 by at most 255 x sum |C / 2^S - m| + |O / 2^S - o|, and the scalar double result
+// from that exact value by at most 8 x 2^-52 x (255 x sum |m| + |o| + 1) (three products,
+// three additions and the half, each rounding once). Their total, with a margin for the
+// bound's own arithmetic, is the plan's margin B of each output in units of 2^-S; a pixel with
+// an output whose ends (I -+ B) >> S store two bytes is formed by the scalar row itself.
+//
+// The coefficients are split as C = Ch x 2^15 + Cl (0 <= Cl < 2^15) so that both parts take
+// 16-bit multiply-adds: I = ((sum of x Ch) << 15) + sum of x Cl + bias. The lanes add modulo
+// 2^32, and the plan keeps every I -+ B within 32 bits, so the result is exact. S is the
+// largest of 24 down to 12 that does; matrices with a NaN or infinite coefficient or offset,
+// values too large for S = 12, or a margin over 2^(S-6) (the scalar row would take too many
+// pixels) are left to the double rows. For the chain's RGB to YCbCr matrix S is 22 and B / 2^S
+// 2e-5 to 6e-5: about one pixel in four thousand takes the scalar row.
+#include <cmath>
+#include <cstdint>
+
+#include "zelk_colormatrixavx2blocks.h"
+#include "zelk_colormatrixrows.h"
+#include "zelk_cpufeatures.h"
+
+namespace zelk {
+
+namespace colormatrix {
+
+namespace {
+
+constexpr int LARGEST_SHIFT = 24;
+constexpr int SMALLEST_SHIFT = 12;
+constexpr double LIMIT = 2147483648.0;
+
+// The plan of output i at shift S; false where its sums could leave 32 bits or the margin is
+// too wide.
+bool plan_output(const Coefficients<double>& k, std::uint32_t i, int shift, EstimatePlan& plan)
+{
+    const double* m = k.matrix + std::size_t{i} * 3;
+    const double o = k.offset[i];
+    double magnitude = std::fabs(o) + 1.0;
+    double integer_magnitude = 0.0;
+    double quantisation = 0.0;
+    for (std::uint32_t j = 0; j < 3; ++j) {
+        magnitude += 255.0 * std::fabs(m[j]);
+        const double c = std::nearbyint(std::ldexp(m[j], shift));
+        integer_magnitude += 255.0 * std::fabs(c);
+        quantisation += 255.0 * std::fabs(std::ldexp(c, -shift) - m[j]);
+    }
+    if (magnitude * std::ldexp(1.0, shift) >= LIMIT)
+        return false;  // also keeps the roundings below within 32 bits
+    const double offset = std::nearbyint(std::ldexp(o, shift));
+    quantisation += std::fabs(std::ldexp(offset, -shift) - o);
+    const double bound =
+        quantisation * 1.001 + 8.0 * magnitude * std::ldexp(1.0, -52) + std::ldexp(1.0, -40);
+    const double margin = std::ceil(std::ldexp(bound, shift)) + 1.0;
+    const double half = std::ldexp(1.0, shift - 1);
+    if (integer_magnitude + std::fabs(offset) + half + margin >= LIMIT ||
+        margin > std::ldexp(1.0, shift - 6))
+        return false;
+    for (std::uint32_t j = 0; j < 3; ++j)
+        plan.coefficient[i * 3 + j] =
+            static_cast<std::int32_t>(std::nearbyint(std::ldexp(m[j], shift)));
+    plan.bias[i] = static_cast<std::int32_t>(offset + half);
+    plan.margin[i] = static_cast<std::int32_t>(margin);
+    return true;
+}
+
+}  // namespace
+
+void plan_estimate(const Coefficients<double>& k, EstimatePlan& plan)
+{
+    plan.usable = false;
+    if (k.m != 3 || k.n != 3)
+        return;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        if (!std::isfinite(k.offset[i]))
+            return;
+        for (std::uint32_t j = 0; j < 3; ++j)
+            if (!std::isfinite(k.matrix[i * 3 + j]))
+                return;
+    }
+    for (int shift = LARGEST_SHIFT; shift >= SMALLEST_SHIFT; --shift) {
+        bool fits = true;
+        for (std::uint32_t i = 0; i < 3 && fits; ++i)
+            fits = plan_output(k, i, shift, plan);
+        if (fits) {
+            plan.shift = static_cast<std::uint32_t>(shift);
+            plan.usable = true;
+            return;
+        }
+    }
+}
+
+#if defined(ZELK_COLORMATRIX_VECTOR)
+
+namespace {
+
+constexpr int SPLIT = 15;
+
+// Per output: the (Ch, Ch) and (Cl, Cl) word pairs of channels 0, 1 and 2, 0, the bias and
+// the margin, in 256-bit vectors.
+struct EstimateConstants {
+    __m256i high[3][2], low[3][2];
+    __m256i bias[3], margin[3];
+    __m128i shift;
+};
+
+__attribute__((target("avx2"))) __m256i word_pair(std::int32_t first, std::int32_t second)
+{
+    const std::uint32_t packed =
+        static_cast<std::uint16_t>(first) | std::uint32_t{static_cast<std::uint16_t>(second)} << 16;
+    return _mm256_set1_epi32(static_cast<int>(packed));
+}
+
+__attribute__((target("avx2"))) EstimateConstants constants_of(const EstimatePlan& plan)
+{
+    EstimateConstants k;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        std::int32_t high[4] = {}, low[4] = {};
+        for (std::uint32_t j = 0; j < 3; ++j) {
+            const std::int32_t c = plan.coefficient[i * 3 + j];
+            high[j] = c >> SPLIT;  // arithmetic: c = high x 2^15 + low, 0 <= low < 2^15
+            low[j] = c & ((1 << SPLIT) - 1);
+        }
+        for (std::uint32_t q = 0; q < 2; ++q) {
+            k.high[i][q] = word_pair(high[2 * q], high[2 * q + 1]);
+            k.low[i][q] = word_pair(low[2 * q], low[2 * q + 1]);
+        }
+        k.bias[i] = _mm256_set1_epi32(plan.bias[i]);
+        k.margin[i] = _mm256_set1_epi32(plan.margin[i]);
+    }
+    k.shift = _mm_cvtsi32_si128(static_cast<int>(plan.shift));
+    return k;
+}
+
+// The bytes g gives the ends (I -+ B) >> S of output i for the 32 pixels (pairs as in
+// q12_step_32_avx2: four groups of four pixels per half).
+__attribute__((target("avx2"))) inline void ends(const __m256i (&pairs)[2][4],
+                                                 const EstimateConstants& k, std::uint32_t i,
+                                                 __m256i& lower, __m256i& upper)
+{
+    __m256i lo[4], hi[4];
+    for (int g = 0; g < 4; ++g) {
+        __m256i s = _mm256_add_epi32(_mm256_madd_epi16(pairs[0][g], k.high[i][0]),
+                                     _mm256_madd_epi16(pairs[1][g], k.high[i][1]));
+        s = _mm256_add_epi32(_mm256_slli_epi32(s, SPLIT),
+                             _mm256_add_epi32(_mm256_madd_epi16(pairs[0][g], k.low[i][0]),
+                                              _mm256_madd_epi16(pairs[1][g], k.low[i][1])));
+        s = _mm256_add_epi32(s, k.bias[i]);
+        lo[g] = _mm256_sra_epi32(_mm256_sub_epi32(s, k.margin[i]), k.shift);
+        hi[g] = _mm256_sra_epi32(_mm256_add_epi32(s, k.margin[i]), k.shift);
+    }
+    lower = _mm256_packus_epi16(_mm256_packs_epi32(lo[0], lo[1]), _mm256_packs_epi32(lo[2], lo[3]));
+    upper = _mm256_packus_epi16(_mm256_packs_epi32(hi[0], hi[1]), _mm256_packs_epi32(hi[2], hi[3]));
+}
+
+// Stores the lower ends of 32 pixels from x on; returns the pixels (bits) whose ends differ in
+// some output.
+__attribute__((target("avx2"))) inline std::uint32_t
+step32(const unsigned char* in, unsigned char* out, const EstimateConstants& k)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i channels[3];
+    load_channels_32<3>(in, channels);
+    __m256i pairs[2][4];  // [channels 0 and 1, channel 2 and 0][group of four pixels per half]
+    for (std::uint32_t q = 0; q < 2; ++q)
+        for (int h = 0; h < 2; ++h) {
+            const __m256i a = h == 0 ? _mm256_unpacklo_epi8(channels[2 * q], zero)
+                                     : _mm256_unpackhi_epi8(channels[2 * q], zero);
+            __m256i b = zero;
+            if (q == 0)
+                b = h == 0 ? _mm256_unpacklo_epi8(channels[1], zero)
+                           : _mm256_unpackhi_epi8(channels[1], zero);
+            pairs[q][2 * h] = _mm256_unpacklo_epi16(a, b);
+            pairs[q][2 * h + 1] = _mm256_unpackhi_epi16(a, b);
+        }
+    __m256i result[3];
+    std::uint32_t same = ~std::uint32_t{0};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        __m256i upper;
+        ends(pairs, k, i, result[i], upper);
+        same &=
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(result[i], upper)));
+    }
+    store_channels_32<3>(out, result);
+    return ~same;
+}
+
+__attribute__((target("avx2"))) std::uint32_t
+estimate_row_avx2(const unsigned char* in, unsigned char* out, std::uint32_t pixels,
+                  const Coefficients<double>& k, const EstimatePlan& plan)
+{
+    const EstimateConstants constants = constants_of(plan);
+    std::uint32_t x = 0;
+    for (; pixels - x >= 32; x += 32)
+        for (std::uint32_t open =
+                 step32(in + std::size_t{x} * 3, out + std::size_t{x} * 3, constants);
+             open != 0; open &= open - 1) {
+            const std::uint32_t p = x + static_cast<std::uint32_t>(__builtin_ctz(open));
+            color_matrix_row_3x3<double, unsigned char>(in, out, p, p + 1, k);
+        }
+    return x;
+}
+
+}  // namespace
+
+std::uint32_t color_matrix_row_estimate(const unsigned char* in, unsigned char* out,
+                                        std::uint32_t pixels, const Coefficients<double>& k,
+                                        const EstimatePlan& plan)
+{
+    if (!plan.usable || !cpu_features().avx2)
+        return 0;
+    return estimate_row_avx2(in, out, pixels, k, plan);
+}
+
+#else
+
+std::uint32_t color_matrix_row_estimate(const unsigned char*, unsigned char*, std::uint32_t,
+                                        const Coefficients<double>&, const EstimatePlan&)
+{
+    return 0;
+}
+
+#endif
+
+}  // namespace colormatrix
+
+}  // namespace zelk
