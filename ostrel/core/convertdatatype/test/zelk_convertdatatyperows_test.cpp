@@ -57,6 +57,19 @@ std::vector<unsigned char> input_row(std::uint32_t n, int content, std::size_t o
     return bytes;
 }
 
+// visit(n, in, content) for rows of n = 1 to 70, 257 and 1001 samples of Src, each at an odd
+// offset of its own buffer with one of input_row's three contents.
+template <class Src, class Visit> void for_each_input_row(std::mt19937& random, Visit visit)
+{
+    for (std::uint32_t k = 1; k <= 72; ++k) {
+        const std::uint32_t n = k <= 70 ? k : k == 71 ? 257 : 1001;
+        const std::size_t offset = 1 + n % 7;
+        const int content = static_cast<int>(n % 3);
+        const auto row = input_row<Src>(n, content, offset, random);
+        visit(n, row.data() + offset * sizeof(Src), content);
+    }
+}
+
 // The SSE2 row (path 0) and the AVX2 row (path 1, where the processor has it), each called as
 // row(path, out) and writing n samples of size bytes in steps of step[path]: as many whole
 // steps as fit, the scalar row's bytes (want), nothing past them.
@@ -84,17 +97,9 @@ using VectorRow = std::uint32_t (*)(zelk::ZELK_SampleCode, zelk::ZELK_SampleCode
 template <class Src, class Dst> void compare_pair()
 {
     std::mt19937 random(11);
-    std::vector<std::uint32_t> widths;
-    for (std::uint32_t n = 1; n <= 70; ++n)
-        widths.push_back(n);
-    widths.insert(widths.end(), {257, 1001});
     const Dst max = zelk::sample_max<Dst>(), min = zelk::sample_min<Dst>();
     for (const Factors& f : FACTORS)
-        for (std::uint32_t n : widths) {
-            const std::size_t offset = 1 + n % 7;
-            const int content = static_cast<int>(n % 3);
-            const auto row = input_row<Src>(n, content, offset, random);
-            const unsigned char* in = row.data() + offset * sizeof(Src);
+        for_each_input_row<Src>(random, [&](std::uint32_t n, const unsigned char* in, int content) {
             const std::size_t bytes = std::size_t{n} * sizeof(Dst);
             std::vector<unsigned char> want(bytes + 16, 0x5A);
             zelk::convert_row<Src, Dst>(in, want.data(), n, f.scale, f.offset, max, min);
@@ -114,7 +119,7 @@ template <class Src, class Dst> void compare_pair()
                                     f.scale, f.offset);
                 },
                 {8, 8}, n, sizeof(Dst), want, where);
-        }
+        });
 }
 
 TEST(ConvertDataTypeRows, EveryNarrowIntegerPairGivesTheScalarBytes)
@@ -193,12 +198,8 @@ template <class Src, class Dst> void compare_fixed_pair()
     const auto forms = fixed_forms<Src>();
     EXPECT_GT(forms.size(), 8u) << zelk_test::type_name<Src>();
     for (const zelk::FixedForm& f : forms)
-        for (std::uint32_t n = 1; n <= 72; ++n) {
-            const std::uint32_t width = n <= 70 ? n : n == 71 ? 257 : 1001;
-            const std::size_t offset = 1 + width % 7;
-            const int content = static_cast<int>(width % 3);
-            const auto row = input_row<Src>(width, content, offset, random);
-            const unsigned char* in = row.data() + offset * sizeof(Src);
+        for_each_input_row<Src>(random, [&](std::uint32_t width, const unsigned char* in,
+                                            int content) {
             const std::size_t bytes = std::size_t{width} * sizeof(Dst);
             std::vector<unsigned char> want(bytes + 16, 0x5A);
             zelk::fixed_row<Src, Dst>(in, want.data(), width, f);
@@ -221,7 +222,7 @@ template <class Src, class Dst> void compare_fixed_pair()
                                     f);
                 },
                 {8, 16}, width, sizeof(Dst), want, where);
-        }
+        });
 }
 
 TEST(ConvertDataTypeFixedRows, EveryNarrowIntegerPairGivesTheScalarBytes)
