@@ -13,13 +13,16 @@
 // bound's own arithmetic, is the plan's margin B of each output in units of 2^-S; a pixel with
 // an output whose ends (I -+ B) >> S store two bytes is formed by the scalar row itself.
 //
-// The coefficients are split as C = Ch x 2^15 + Cl (0 <= Cl < 2^15) so that both parts take
-// 16-bit multiply-adds: I = ((sum of x Ch) << 15) + sum of x Cl + bias. The lanes add modulo
-// 2^32, and the plan keeps every I -+ B within 32 bits, so the result is exact. S is the
-// largest of 24 down to 12 that does; matrices with a NaN or infinite coefficient or offset,
-// values too large for S = 12, or a margin over 2^(S-6) (the scalar row would take too many
-// pixels) are left to the double rows. For the chain's RGB to YCbCr matrix S is 22 and B / 2^S
-// 2e-5 to 6e-5: about one pixel in four thousand takes the scalar row.
+// A sample x enters the 16-bit multiply-adds twice, as the words x and 128 x (at most 32640),
+// against the parts of C = 128 Ch + Cl (0 <= Cl < 128, Ch within 16 bits, so |C| < 2^22): three
+// multiply-adds per output, (x0, x1) and (128 x0, 128 x1) for channels 0 and 1, (x2, 128 x2)
+// for channel 2. Each half of a step's vectors is one 16-byte load of four whole pixels, taken
+// apart by byte shuffles into the word pairs. The lanes add modulo 2^32, and the plan keeps
+// every I -+ B within 32 bits, so the result is exact. S is the largest of 24 down to 12 that
+// does; matrices with a NaN or infinite coefficient or offset, values too large for S = 12, or
+// a margin over 2^(S-6) (the scalar row would take too many pixels) are left to the double
+// rows. For the chain's RGB to YCbCr matrix S is 22 and B / 2^S 2e-5 to 6e-5: about one pixel
+// in four thousand takes the scalar row.
 #include <cmath>
 #include <cstdint>
 
@@ -36,6 +39,7 @@ namespace {
 constexpr int LARGEST_SHIFT = 24;
 constexpr int SMALLEST_SHIFT = 12;
 constexpr double LIMIT = 2147483648.0;
+constexpr double COEFFICIENT_LIMIT = 4194304.0;  // 2^22
 
 // The plan of output i at shift S; false where its sums could leave 32 bits or the margin is
 // too wide.
@@ -49,6 +53,8 @@ bool plan_output(const Coefficients<double>& k, std::uint32_t i, int shift, Esti
     for (std::uint32_t j = 0; j < 3; ++j) {
         magnitude += 255.0 * std::fabs(m[j]);
         const double c = std::nearbyint(std::ldexp(m[j], shift));
+        if (c < -COEFFICIENT_LIMIT || c >= COEFFICIENT_LIMIT)
+            return false;  // 128 Ch + Cl with 16-bit Ch (see constants_of)
         integer_magnitude += 255.0 * std::fabs(c);
         quantisation += 255.0 * std::fabs(std::ldexp(c, -shift) - m[j]);
     }
@@ -101,13 +107,17 @@ void plan_estimate(const Coefficients<double>& k, EstimatePlan& plan)
 
 namespace {
 
-constexpr int SPLIT = 15;
+// Every coefficient is C = 128 Ch + Cl (Cl = C & 127, -2^15 <= Ch < 2^15): a sample x enters
+// the multiply-adds as the word x (against Cl) and the word 128 x (against Ch), both within 16
+// bits, so that x C takes two word products and no shift. Channels 0 and 1 share the pairs (x0,
+// x1) and (128 x0, 128 x1); channel 2 takes (x2, 128 x2): three multiply-adds per output.
+constexpr int SCALED = 7;
 
-// Per output: the (Ch, Ch) and (Cl, Cl) word pairs of channels 0, 1 and 2, 0, the bias and
-// the margin, in 256-bit vectors.
+// Per output: the word pairs (Cl0, Cl1), (Ch0, Ch1) and (Cl2, Ch2), the bias less the margin
+// and twice the margin, in 256-bit vectors.
 struct EstimateConstants {
-    __m256i high[3][2], low[3][2];
-    __m256i bias[3], margin[3];
+    __m256i low[3], high[3], last[3];
+    __m256i lower_bias[3], width[3];
     __m128i shift;
 };
 
@@ -122,39 +132,88 @@ __attribute__((target("avx2"))) EstimateConstants constants_of(const EstimatePla
 {
     EstimateConstants k;
     for (std::uint32_t i = 0; i < 3; ++i) {
-        std::int32_t high[4] = {}, low[4] = {};
+        std::int32_t high[3] = {}, low[3] = {};
         for (std::uint32_t j = 0; j < 3; ++j) {
             const std::int32_t c = plan.coefficient[i * 3 + j];
-            high[j] = c >> SPLIT;  // arithmetic: c = high x 2^15 + low, 0 <= low < 2^15
-            low[j] = c & ((1 << SPLIT) - 1);
+            high[j] = c >> SCALED;  // arithmetic: c = 128 high + low, 0 <= low < 128
+            low[j] = c & ((1 << SCALED) - 1);
         }
-        for (std::uint32_t q = 0; q < 2; ++q) {
-            k.high[i][q] = word_pair(high[2 * q], high[2 * q + 1]);
-            k.low[i][q] = word_pair(low[2 * q], low[2 * q + 1]);
-        }
-        k.bias[i] = _mm256_set1_epi32(plan.bias[i]);
-        k.margin[i] = _mm256_set1_epi32(plan.margin[i]);
+        k.low[i] = word_pair(low[0], low[1]);
+        k.high[i] = word_pair(high[0], high[1]);
+        k.last[i] = word_pair(low[2], high[2]);
+        k.lower_bias[i] = _mm256_set1_epi32(plan.bias[i] - plan.margin[i]);
+        k.width[i] = _mm256_set1_epi32(2 * plan.margin[i]);
     }
     k.shift = _mm_cvtsi32_si128(static_cast<int>(plan.shift));
     return k;
 }
 
-// The bytes g gives the ends (I -+ B) >> S of output i for the 32 pixels (pairs as in
-// q12_step_32_avx2: four groups of four pixels per half).
-__attribute__((target("avx2"))) inline void ends(const __m256i (&pairs)[2][4],
-                                                 const EstimateConstants& k, std::uint32_t i,
-                                                 __m256i& lower, __m256i& upper)
+// The byte shuffles that take four pixels (12 bytes from byte `from` of a 16-byte load) to the
+// words (x0, x1) and (x2, x2) of their 32-bit lanes.
+struct QuadMasks {
+    alignas(16) signed char first[16] = {};
+    alignas(16) signed char last[16] = {};
+
+    constexpr explicit QuadMasks(int from)
+    {
+        for (int p = 0; p < 4; ++p)
+            for (int b = 0; b < 4; ++b) {
+                const int channel = b == 0 ? 0 : b == 2 ? 1 : -1;
+                first[4 * p + b] =
+                    static_cast<signed char>(channel < 0 ? -128 : from + 3 * p + channel);
+                last[4 * p + b] = static_cast<signed char>(b % 2 == 1 ? -128 : from + 3 * p + 2);
+            }
+    }
+};
+
+inline constexpr QuadMasks AT_START{0};
+inline constexpr QuadMasks AT_FOUR{4};
+
+__attribute__((target("avx2"))) inline __m256i masks(const signed char* low,
+                                                     const signed char* high)
+{
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low))),
+        _mm_load_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// The multiply-add words of the 32 pixels at in, in four groups: group g holds pixels 4g to
+// 4g + 3 in its low half and 16 + 4g to 19 + 4g in its high one, so that the packs of the four
+// groups' sums give the pixels in order. Each half is one 16-byte load of four whole pixels;
+// the last one starts four bytes early so as not to read past the 96 bytes of the step.
+struct StepWords {
+    __m256i pair[4], scaled[4], last[4];
+};
+
+__attribute__((target("avx2"))) inline void words_32(const unsigned char* in, StepWords& w)
+{
+    const __m256i first = masks(AT_START.first, AT_START.first);
+    const __m256i last = masks(AT_START.last, AT_START.last);
+    const __m256i first_end = masks(AT_START.first, AT_FOUR.first);
+    const __m256i last_end = masks(AT_START.last, AT_FOUR.last);
+    const __m256i times = _mm256_set1_epi32(0x00800001);  // (x2, x2) -> (x2, 128 x2)
+    for (int g = 0; g < 4; ++g) {
+        const int high = g < 3 ? 48 + 12 * g : 80;
+        const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + high),
+                                                  reinterpret_cast<const __m128i*>(in + 12 * g));
+        w.pair[g] = _mm256_shuffle_epi8(bytes, g < 3 ? first : first_end);
+        w.scaled[g] = _mm256_slli_epi16(w.pair[g], SCALED);
+        w.last[g] = _mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, g < 3 ? last : last_end), times);
+    }
+}
+
+// The bytes g gives the ends (I -+ B) >> S of output i for the 32 pixels.
+__attribute__((target("avx2"))) inline void ends(const StepWords& w, const EstimateConstants& k,
+                                                 std::uint32_t i, __m256i& lower, __m256i& upper)
 {
     __m256i lo[4], hi[4];
     for (int g = 0; g < 4; ++g) {
-        __m256i s = _mm256_add_epi32(_mm256_madd_epi16(pairs[0][g], k.high[i][0]),
-                                     _mm256_madd_epi16(pairs[1][g], k.high[i][1]));
-        s = _mm256_add_epi32(_mm256_slli_epi32(s, SPLIT),
-                             _mm256_add_epi32(_mm256_madd_epi16(pairs[0][g], k.low[i][0]),
-                                              _mm256_madd_epi16(pairs[1][g], k.low[i][1])));
-        s = _mm256_add_epi32(s, k.bias[i]);
-        lo[g] = _mm256_sra_epi32(_mm256_sub_epi32(s, k.margin[i]), k.shift);
-        hi[g] = _mm256_sra_epi32(_mm256_add_epi32(s, k.margin[i]), k.shift);
+        const __m256i s = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_madd_epi16(w.pair[g], k.low[i]),
+                             _mm256_madd_epi16(w.scaled[g], k.high[i])),
+            _mm256_add_epi32(_mm256_madd_epi16(w.last[g], k.last[i]), k.lower_bias[i]));
+        lo[g] = _mm256_sra_epi32(s, k.shift);
+        hi[g] = _mm256_sra_epi32(_mm256_add_epi32(s, k.width[i]), k.shift);
     }
     lower = _mm256_packus_epi16(_mm256_packs_epi32(lo[0], lo[1]), _mm256_packs_epi32(lo[2], lo[3]));
     upper = _mm256_packus_epi16(_mm256_packs_epi32(hi[0], hi[1]), _mm256_packs_epi32(hi[2], hi[3]));
@@ -165,26 +224,13 @@ __attribute__((target("avx2"))) inline void ends(const __m256i (&pairs)[2][4],
 __attribute__((target("avx2"))) inline std::uint32_t
 step32(const unsigned char* in, unsigned char* out, const EstimateConstants& k)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i channels[3];
-    load_channels_32<3>(in, channels);
-    __m256i pairs[2][4];  // [channels 0 and 1, channel 2 and 0][group of four pixels per half]
-    for (std::uint32_t q = 0; q < 2; ++q)
-        for (int h = 0; h < 2; ++h) {
-            const __m256i a = h == 0 ? _mm256_unpacklo_epi8(channels[2 * q], zero)
-                                     : _mm256_unpackhi_epi8(channels[2 * q], zero);
-            __m256i b = zero;
-            if (q == 0)
-                b = h == 0 ? _mm256_unpacklo_epi8(channels[1], zero)
-                           : _mm256_unpackhi_epi8(channels[1], zero);
-            pairs[q][2 * h] = _mm256_unpacklo_epi16(a, b);
-            pairs[q][2 * h + 1] = _mm256_unpackhi_epi16(a, b);
-        }
+    StepWords words;
+    words_32(in, words);
     __m256i result[3];
     std::uint32_t same = ~std::uint32_t{0};
     for (std::uint32_t i = 0; i < 3; ++i) {
         __m256i upper;
-        ends(pairs, k, i, result[i], upper);
+        ends(words, k, i, result[i], upper);
         same &=
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(result[i], upper)));
     }

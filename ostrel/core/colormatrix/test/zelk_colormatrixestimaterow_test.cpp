@@ -49,12 +49,21 @@ Case with_offsets(std::string name, const double* m, const double* pre, const do
     return c;
 }
 
+// Coefficients at both ends of what the row's words take at S = 22: -2^22 and 2^22 - 1, each
+// channel at both, with the sums just within 32 bits.
+Case at_the_split_limits()
+{
+    const double top = std::ldexp(4194303.0, -22);
+    return {"at the split limits", {-1, top, 0, top, 0, -1, 0, -1, top}, {0, 0.25, 0.5}};
+}
+
 std::vector<Case> cases(std::mt19937& random)
 {
     const double none[3] = {0, 0, 0}, chroma[3] = {0, 128, 128}, back[3] = {0, -128, -128};
     std::vector<Case> all = {with_offsets("to YCbCr", TO_YCBCR, none, chroma),
                              with_offsets("from YCbCr", FROM_YCBCR, back, none),
                              with_offsets("to YCbCr, no offset", TO_YCBCR, none, none)};
+    all.push_back(at_the_split_limits());
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> steps(-6, 6);
     for (int n = 0; n < 6; ++n) {
@@ -189,6 +198,10 @@ TEST(ColorMatrixEstimateRow, TheMarginBoundsTheDoubleSums)
                 }
                 samples.push_back(push);
             }
+            for (int j = 0; j < 3; ++j) {
+                ASSERT_GE(plan.coefficient[3 * i + j], -(1 << 22)) << c.name;
+                ASSERT_LT(plan.coefficient[3 * i + j], 1 << 22) << c.name;
+            }
             for (const auto& x : samples) {
                 const double v =
                     x[0] * c.m[3 * i] + x[1] * c.m[3 * i + 1] + x[2] * c.m[3 * i + 2] + c.o[i];
@@ -207,6 +220,56 @@ TEST(ColorMatrixEstimateRow, TheMarginBoundsTheDoubleSums)
             EXPECT_GT(worst, 0.2) << c.name;
             EXPECT_LT(static_cast<double>(plan.margin[0]) / scale, 5e-4) << c.name;
         }
+    }
+}
+
+// The plan takes the largest shift whose coefficients the row's words hold: the limits case at
+// 22, both ends of the coefficients reached.
+TEST(ColorMatrixEstimateRow, TakesTheLargestShiftTheWordsHold)
+{
+    const Case c = at_the_split_limits();
+    EstimatePlan plan;
+    plan_estimate(c.view(), plan);
+    ASSERT_TRUE(plan.usable);
+    EXPECT_EQ(plan.shift, 22u);
+    EXPECT_EQ(*std::min_element(plan.coefficient, plan.coefficient + 9), -(1 << 22));
+    EXPECT_EQ(*std::max_element(plan.coefficient, plan.coefficient + 9), (1 << 22) - 1);
+    // Small coefficients, no offset: the sums allow 2^24, the words of 0.3 only 2^23.
+    const double small[9] = {0.3, -0.1, 0.05, 0.05, 0.2, -0.2, 0.1, 0.1, 0.1};
+    const double none[3] = {0, 0, 0};
+    plan_estimate(with_offsets("small", small, none, none).view(), plan);
+    ASSERT_TRUE(plan.usable);
+    EXPECT_EQ(plan.shift, 23u);
+}
+
+// Lines that end where a step ends, in buffers of exactly their size (the sanitizer build sees
+// any read or write past them): the last load of a step starts early enough.
+TEST(ColorMatrixEstimateRow, ReadsAndWritesOnlyTheLine)
+{
+    std::mt19937 random(1403);
+    const bool avx2 = zelk::cpu_features().avx2;
+    for (const Case& c : {with_offsets("to YCbCr", TO_YCBCR, std::array<double, 3>{}.data(),
+                                       std::array<double, 3>{0, 128, 128}.data()),
+                          at_the_split_limits()}) {
+        EstimatePlan plan;
+        plan_estimate(c.view(), plan);
+        ASSERT_TRUE(plan.usable) << c.name;
+        for (std::uint32_t width : {32u, 64u, 96u})
+            for (int content = 0; content < 5; ++content) {
+                const std::size_t samples = std::size_t{width} * 3;
+                const auto padded = input_line(samples, 0, static_cast<Content>(content), random);
+                const std::vector<unsigned char> in(padded.begin(), padded.begin() + samples);
+                std::vector<unsigned char> want(samples), got(samples);
+                color_matrix_row_3x3<double, unsigned char>(in.data(), want.data(), 0, width,
+                                                            c.view());
+                const std::uint32_t done =
+                    color_matrix_row_estimate(in.data(), got.data(), width, c.view(), plan);
+                ASSERT_EQ(done, avx2 ? width : 0u) << c.name;
+                if (avx2) {
+                    EXPECT_EQ(got, want)
+                        << c.name << ", width " << width << ", content " << content;
+                }
+            }
     }
 }
 
