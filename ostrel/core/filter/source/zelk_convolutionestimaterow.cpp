@@ -19,8 +19,9 @@
 // 2^S + B stays below 2^31; kernels with a NaN or an infinite coefficient, more than 64 taps, or
 // coefficients too large for S = 12 are left to the double rows. The absolute value is left to
 // them too, and so is a kernel whose margin exceeds 1/64 (the scalar row would take too many
-// samples). Reads only the window samples the scalar row reads. Cost: per sixteen samples one
-// 16-bit addition per tap and two 32-bit multiplications per distinct coefficient.
+// samples). Reads only the window samples the scalar row reads; a row of at least sixteen
+// samples ends with a step that overlaps the one before. Cost: per sixteen samples one 16-bit
+// addition per tap and two 32-bit multiplications per distinct coefficient.
 #include <cmath>
 #include <cstdint>
 
@@ -208,6 +209,14 @@ estimate_row_avx2(const unsigned char* const* rows, const double* kernel, const 
         estimate<false>(at, e, i, sums);
         store16(rows, kernel, shape, ends16(sums[0], e), i, out);
         i += 16;
+    }
+    // The last samples from a step that ends at the row's end (those it writes again get the
+    // same bytes).
+    if (i < shape.samples && shape.samples >= 16) {
+        i = shape.samples - 16;
+        estimate<false>(at, e, i, sums);
+        store16(rows, kernel, shape, ends16(sums[0], e), i, out);
+        i = shape.samples;
     }
     return i;
 }

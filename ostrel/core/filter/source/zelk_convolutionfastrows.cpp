@@ -47,30 +47,49 @@ void plan_chunk_taps(const double* kernel, std::uint32_t kw, std::uint32_t kh,
 // 8-bit samples every partial sum of the double row is then a whole number of at most
 // 255 x 128 = 32640 in magnitude, exact in double and in 16-bit lanes, so the sums agree, and
 // the store of such a sum is the sum itself clamped to [0, 255] (|sum| first with the absolute
-// flag). Zero coefficients add +0 or nothing to a whole sum and are left out.
+// flag). Zero coefficients add +0 or nothing to a whole sum and are left out. Integer sums are
+// exact in any order, so the taps that share a coefficient are added first (a group's sum is at
+// most 128 x 255) and multiplied once; groups in the order of their first tap.
 void plan_integer_kernel(const double* kernel, std::uint32_t kw, std::uint32_t kh,
                          std::uint32_t channels, IntegerKernel& k)
 {
     k.usable = false;
     k.count = 0;
+    k.groups = 0;
     if (std::uint64_t{kw} * kh > INTEGER_KERNEL_CELLS)
         return;
+    std::uint32_t cell[INTEGER_TAPS];
+    std::uint32_t group_of[INTEGER_TAPS];
     double magnitude = 0.0;
-    for (std::uint32_t r = 0; r < kh; ++r)
-        for (std::uint32_t c = 0; c < kw; ++c) {
-            const double v = kernel[std::size_t{r} * kw + c];
-            if (!(std::fabs(v) <= 128.0) || v != std::trunc(v))
-                return;  // NaN, infinite, too large or not whole
-            magnitude += std::fabs(v);
-            if (magnitude > 128.0)
-                return;
-            if (v == 0.0)
-                continue;
-            k.row[k.count] = r;
-            k.offset[k.count] = c * channels;
-            k.coefficient[k.count] = static_cast<std::int16_t>(v);
-            ++k.count;
-        }
+    for (std::uint32_t t = 0; t < kw * kh; ++t) {
+        const double v = kernel[t];
+        if (!(std::fabs(v) <= 128.0) || v != std::trunc(v))
+            return;  // NaN, infinite, too large or not whole
+        magnitude += std::fabs(v);
+        if (magnitude > 128.0)
+            return;
+        if (v == 0.0)
+            continue;
+        const auto c = static_cast<std::int16_t>(v);
+        std::uint32_t g = 0;
+        while (g < k.groups && k.coefficient[g] != c)
+            ++g;
+        if (g == k.groups)
+            k.coefficient[k.groups++] = c;
+        cell[k.count] = t;
+        group_of[k.count++] = g;
+    }
+    std::uint32_t next = 0;
+    for (std::uint32_t g = 0; g < k.groups; ++g) {
+        k.first[g] = next;
+        for (std::uint32_t t = 0; t < k.count; ++t)
+            if (group_of[t] == g) {
+                k.row[next] = cell[t] / kw;
+                k.offset[next] = cell[t] % kw * channels;
+                ++next;
+            }
+    }
+    k.first[k.groups] = next;
     k.usable = true;
 }
 
@@ -287,25 +306,72 @@ __attribute__((target("avx2"))) std::uint32_t row_avx2(const unsigned char* cons
 
 // --- whole-number kernels on 8-bit samples -------------------------------------------------
 
-// Eight (SSE2) or sixteen (AVX2) sums of whole-number taps in 16-bit lanes, stored clamped.
+// Eight (SSE2) or sixteen (AVX2) sums of whole-number taps in 16-bit lanes, stored clamped;
+// at holds each tap's first sample of the line. After the whole steps, a row of at least one
+// step takes one more that ends at the row's end.
+inline __m128i integer_sums8(const unsigned char* const* at, const IntegerKernel& k,
+                             std::uint32_t i)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum = zero;
+    for (std::uint32_t g = 0; g < k.groups; ++g) {
+        __m128i group = zero;
+        for (std::uint32_t t = k.first[g]; t < k.first[g + 1]; ++t)
+            group = _mm_add_epi16(
+                group, _mm_unpacklo_epi8(
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[t] + i)), zero));
+        sum = _mm_add_epi16(sum, _mm_mullo_epi16(group, _mm_set1_epi16(k.coefficient[g])));
+    }
+    return sum;
+}
+
 std::uint32_t integer_row_sse2(const unsigned char* const* rows, const IntegerKernel& k,
                                const RowShape& shape, unsigned char* out)
 {
+    if (shape.samples < 8)
+        return 0;
+    const unsigned char* at[INTEGER_TAPS];
+    for (std::uint32_t t = 0; t < k.count; ++t)
+        at[t] = rows[k.row[t]] + k.offset[t];
     const __m128i zero = _mm_setzero_si128();
-    std::uint32_t i = 0;
-    for (; shape.samples - i >= 8; i += 8) {
-        __m128i sum = zero;
-        for (std::uint32_t t = 0; t < k.count; ++t) {
-            const __m128i v = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[k.row[t]] + i + k.offset[t])),
-                zero);
-            sum = _mm_add_epi16(sum, _mm_mullo_epi16(v, _mm_set1_epi16(k.coefficient[t])));
-        }
+    const auto step = [&](std::uint32_t i) {
+        __m128i sum = integer_sums8(at, k, i);
         if (shape.absolute)
             sum = _mm_max_epi16(sum, _mm_sub_epi16(zero, sum));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sum, sum));
+    };
+    std::uint32_t i = 0;
+    for (; shape.samples - i >= 8; i += 8)
+        step(i);
+    if (i < shape.samples)
+        step(shape.samples - 8);
+    return shape.samples;
+}
+
+__attribute__((target("avx2"))) inline __m256i
+integer_sums16(const unsigned char* const* at, const IntegerKernel& k, std::uint32_t i)
+{
+    __m256i sum = _mm256_setzero_si256();
+    for (std::uint32_t g = 0; g < k.groups; ++g) {
+        __m256i group = _mm256_setzero_si256();
+        for (std::uint32_t t = k.first[g]; t < k.first[g + 1]; ++t)
+            group = _mm256_add_epi16(group, _mm256_cvtepu8_epi16(_mm_loadu_si128(
+                                                reinterpret_cast<const __m128i*>(at[t] + i))));
+        sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(group, _mm256_set1_epi16(k.coefficient[g])));
     }
-    return i;
+    return sum;
+}
+
+__attribute__((target("avx2"))) inline void integer_step16(const unsigned char* const* at,
+                                                           const IntegerKernel& k, std::uint32_t i,
+                                                           bool absolute, unsigned char* out)
+{
+    __m256i sum = integer_sums16(at, k, i);
+    if (absolute)
+        sum = _mm256_abs_epi16(sum);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + i),
+        _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
 }
 
 __attribute__((target("avx2"))) std::uint32_t integer_row_avx2(const unsigned char* const* rows,
@@ -313,21 +379,17 @@ __attribute__((target("avx2"))) std::uint32_t integer_row_avx2(const unsigned ch
                                                                const RowShape& shape,
                                                                unsigned char* out)
 {
+    if (shape.samples < 16)
+        return 0;
+    const unsigned char* at[INTEGER_TAPS];
+    for (std::uint32_t t = 0; t < k.count; ++t)
+        at[t] = rows[k.row[t]] + k.offset[t];
     std::uint32_t i = 0;
-    for (; shape.samples - i >= 16; i += 16) {
-        __m256i sum = _mm256_setzero_si256();
-        for (std::uint32_t t = 0; t < k.count; ++t) {
-            const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(rows[k.row[t]] + i + k.offset[t])));
-            sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, _mm256_set1_epi16(k.coefficient[t])));
-        }
-        if (shape.absolute)
-            sum = _mm256_abs_epi16(sum);
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out + i),
-            _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
-    }
-    return i;
+    for (; shape.samples - i >= 16; i += 16)
+        integer_step16(at, k, i, shape.absolute, out);
+    if (i < shape.samples)
+        integer_step16(at, k, shape.samples - 16, shape.absolute, out);
+    return shape.samples;
 }
 
 }  // namespace

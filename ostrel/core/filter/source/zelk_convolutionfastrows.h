@@ -20,9 +20,11 @@
 // rule in vectors: |s| with the absolute flag, max(s, 0) (which also turns a NaN into 0, the
 // scalar store's result for it), min(s, largest), truncate(s + 0.5); in range these are the
 // scalar row's operations, and every clamped value is the scalar bound. The vector rows read only
-// the window samples the scalar row reads, and leave the samples of a last partial vector to it.
-// Kernels of whole numbers whose magnitudes sum to at most 128 on 8-bit samples (edge and
-// gradient kernels) run in 16-bit integer lanes: every partial sum of the scalar row is then a
+// the window samples the scalar row reads. The double rows leave the samples of a last partial
+// vector to the scalar row; the integer and estimated rows end a row with a step that overlaps
+// the one before (an output sample depends on the window alone, so it is written twice with the
+// same byte). Kernels of whole numbers whose magnitudes sum to at most 128 on 8-bit samples (edge
+// and gradient kernels) run in 16-bit integer lanes: every partial sum of the scalar row is then a
 // whole number of at most 32640 in magnitude, exact in double, so the integer sum is the double
 // one and its store the sum clamped to [0, 255].
 // Q12 kernels and floating samples run the scalar rows.
@@ -53,16 +55,19 @@ struct ChunkTaps {
 };
 
 // The taps of a kernel of whole numbers whose magnitudes sum to at most 128, for 8-bit samples
-// in 16-bit integer lanes (zero coefficients left out).
+// in 16-bit integer lanes (zero coefficients left out), grouped by coefficient: the samples of a
+// group are added first and multiplied once.
 constexpr std::uint32_t INTEGER_TAPS = 128;
 constexpr std::uint32_t INTEGER_KERNEL_CELLS = 256;
 
 struct IntegerKernel {
     bool usable = false;
     std::uint32_t count = 0;
+    std::uint32_t groups = 0;
+    std::int16_t coefficient[INTEGER_TAPS];  // per group
+    std::uint32_t first[INTEGER_TAPS + 1];   // group g holds taps first[g] to first[g + 1] - 1
     std::uint32_t row[INTEGER_TAPS];
     std::uint32_t offset[INTEGER_TAPS];  // the column's first sample in its padded row
-    std::int16_t coefficient[INTEGER_TAPS];
 };
 
 // A double kernel of up to 64 taps for 8-bit samples, estimated in 32-bit integer lanes
@@ -108,7 +113,9 @@ std::uint32_t convolve_row_avx2(const unsigned char* const* rows, const double* 
                                 const RowPlan& plan, const RowShape& shape, T* out);
 
 // 8-bit samples under a kernel of whole numbers whose magnitudes sum to at most 128 (0 for any
-// other kernel): the sums in 16-bit integer lanes, eight (SSE2) or sixteen (AVX2) per step.
+// other kernel): the sums in 16-bit integer lanes, eight (SSE2) or sixteen (AVX2) per step. A row
+// of at least one step is written whole (the number written is the row's samples): its last step
+// overlaps the one before and writes the same bytes again. out must not overlap the rows.
 std::uint32_t convolve_row_integer_sse2(const unsigned char* const* rows, const RowPlan& plan,
                                         const RowShape& shape, unsigned char* out);
 std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const RowPlan& plan,
@@ -116,7 +123,8 @@ std::uint32_t convolve_row_integer_avx2(const unsigned char* const* rows, const 
 
 // 8-bit samples without the absolute value under a kernel the estimate takes (0 for any other
 // kernel or without AVX2): sixteen samples per step from the integer estimate; a sample whose
-// estimate lies within the margin of a rounding step is formed by the scalar row.
+// estimate lies within the margin of a rounding step is formed by the scalar row. A row of at
+// least sixteen samples is written whole, as the integer rows do.
 std::uint32_t convolve_row_estimate_avx2(const unsigned char* const* rows, const double* kernel,
                                          const RowPlan& plan, const RowShape& shape,
                                          unsigned char* out);

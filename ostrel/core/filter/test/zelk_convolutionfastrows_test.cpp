@@ -179,7 +179,8 @@ template <class T> void compare_rows(const char* type)
                     });
                 if constexpr (sizeof(T) == 1) {
                     const bool estimated = avx2 && plan.estimate.usable && !shape.absolute;
-                    check_path("AVX2 estimated row", estimated ? shape.samples / 16 * 16 : 0,
+                    check_path("AVX2 estimated row",
+                               estimated && shape.samples >= 16 ? shape.samples : 0,
                                [&](unsigned char* out) {
                                    return convolve_row_estimate_avx2(window.rows.data(), k.data(),
                                                                      plan, shape, out);
@@ -217,6 +218,11 @@ TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
         {1, 1, {-128}, true},
         {2, 1, {64, -64}, true},
         {5, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1}, true},
+        // Coefficients repeated out of order (three groups), and 128 taps of one coefficient
+        // (a group sum of 128 x 255) in both signs.
+        {3, 3, {1, -2, 3, -2, 1, 3, 1, -2, 3}, true},
+        {16, 8, std::vector<double>(128, 1.0), true},
+        {8, 16, std::vector<double>(128, -1.0), true},
         {2, 2, {64, 64, 0, 1}, false},  // 129
         {1, 1, {129}, false},
         {3, 1, {1, 0.5, 1}, false},
@@ -258,7 +264,9 @@ TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
                             : convolve_row_integer_avx2(window.rows.data(), plan, shape,
                                                         got.data());
                     const std::uint32_t step = p == 0 ? 8 : 16;
-                    EXPECT_EQ(done, kernel.integer ? shape.samples / step * step : 0u) << where;
+                    // A row of at least one step is written whole.
+                    EXPECT_EQ(done, kernel.integer && shape.samples >= step ? shape.samples : 0u)
+                        << where;
                     convolve_row<unsigned char>(window.rows.data(), kernel.k.data(), shape, 0, 255,
                                                 got.data(), done);
                     for (std::size_t i = shape.samples; i < got.size(); ++i)
@@ -339,7 +347,7 @@ TEST(ConvolutionFastRows, EstimatedRowGivesTheScalarBytesAtTheRoundingSteps)
                     std::vector<unsigned char> got(shape.samples + 32, 0x5A);
                     const std::uint32_t done = convolve_row_estimate_avx2(
                         window.rows.data(), c.k.data(), plan, shape, got.data());
-                    EXPECT_EQ(done, avx2 ? shape.samples / 16 * 16 : 0u) << where;
+                    EXPECT_EQ(done, avx2 && shape.samples >= 16 ? shape.samples : 0u) << where;
                     for (std::size_t i = done; i < got.size(); ++i)
                         ASSERT_EQ(got[i], 0x5A) << "written past the samples done, " << where;
                     got.resize(done);
