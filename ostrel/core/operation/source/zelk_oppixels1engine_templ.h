@@ -89,20 +89,46 @@ protected:
         return static_cast<unsigned char>((early << (8 - shift_)) | (late >> shift_));
     }
 
-    // Rebuilds the window of out; pick(base byte, operand byte, d) gives the new bits.
+    // Rebuilds the window of out; pick(base byte, operand byte, d) gives the new bits. The
+    // bytes between the first and the last whose operand bits all lie in the operand line take
+    // the loop without edge masks and bounds (the same bits: their window is 0xFF and both
+    // operand bytes exist).
     template <class Pick> void rebuild(unsigned char* out, Pick pick) const
     {
-        for (std::uint32_t k = first_byte_; k <= last_byte_; ++k) {
-            const std::uint32_t d = k - first_byte_;
-            const unsigned char b = out[k];
-            const unsigned char o = aligned(operand_, operand_bytes_, d, b);
-            unsigned window = 0xFF;
-            if (k == first_byte_)
-                window &= left_mask_;
-            if (k == last_byte_)
-                window &= right_mask_;
-            out[k] = static_cast<unsigned char>((pick(b, o, d) & window) | (b & ~window));
+        rebuild_edge(out, first_byte_, pick);
+        const std::uint32_t inner_end = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(last_byte_, std::uint64_t{first_byte_} + operand_bytes_));
+        const std::uint32_t inner = inner_end > first_byte_ ? inner_end - first_byte_ : 0;
+        unsigned char* window = out + first_byte_;
+        const unsigned char* op = operand_;
+        std::uint32_t d = 1;
+        if (shift_ == 0) {
+            for (; d < inner; ++d)
+                window[d] = pick(window[d], op[d], d);
+        } else {
+            const unsigned s = shift_;
+            for (; d < inner; ++d)
+                window[d] = pick(window[d],
+                                 static_cast<unsigned char>((unsigned{op[d - 1]} << (8 - s)) |
+                                                            (unsigned{op[d]} >> s)),
+                                 d);
         }
+        for (std::uint32_t k = first_byte_ + d; k <= last_byte_; ++k)
+            rebuild_edge(out, k, pick);
+    }
+
+    // Output byte k of the window with the bounds of the operand line and the edge masks.
+    template <class Pick> void rebuild_edge(unsigned char* out, std::uint32_t k, Pick pick) const
+    {
+        const std::uint32_t d = k - first_byte_;
+        const unsigned char b = out[k];
+        const unsigned char o = aligned(operand_, operand_bytes_, d, b);
+        unsigned window = 0xFF;
+        if (k == first_byte_)
+            window &= left_mask_;
+        if (k == last_byte_)
+            window &= right_mask_;
+        out[k] = static_cast<unsigned char>((pick(b, o, d) & window) | (b & ~window));
     }
 
     bool combine_line(unsigned char* out) override

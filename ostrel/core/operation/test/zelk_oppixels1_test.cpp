@@ -86,8 +86,8 @@ class OnePixelBits : public testing::TestWithParam<BitCase> {};
 TEST_P(OnePixelBits, MatchTheBitByBitReference)
 {
     const BitCase& bc = GetParam();
-    const std::uint32_t base_widths[] = {1, 7, 8, 9, 23, 33};
-    const std::uint32_t operand_widths[] = {1, 3, 8, 13, 40};
+    const std::uint32_t base_widths[] = {1, 7, 8, 9, 23, 33, 130};
+    const std::uint32_t operand_widths[] = {1, 3, 8, 13, 40, 100};
     for (std::uint32_t w0 : base_widths) {
         for (std::uint32_t w1 : operand_widths) {
             for (std::int32_t x = -static_cast<std::int32_t>(w1) - 1;
