@@ -149,7 +149,7 @@ __attribute__((target("avx2"))) EstimateConstants constants_of(const EstimatePla
 }
 
 // The byte shuffles that take four pixels (12 bytes from byte `from` of a 16-byte load) to the
-// words (x0, x1) and (x2, x2) of their 32-bit lanes.
+// words (x0, x1) and (x2, 0) of their 32-bit lanes.
 struct QuadMasks {
     alignas(16) signed char first[16] = {};
     alignas(16) signed char last[16] = {};
@@ -161,7 +161,7 @@ struct QuadMasks {
                 const int channel = b == 0 ? 0 : b == 2 ? 1 : -1;
                 first[4 * p + b] =
                     static_cast<signed char>(channel < 0 ? -128 : from + 3 * p + channel);
-                last[4 * p + b] = static_cast<signed char>(b % 2 == 1 ? -128 : from + 3 * p + 2);
+                last[4 * p + b] = static_cast<signed char>(b != 0 ? -128 : from + 3 * p + 2);
             }
     }
 };
@@ -191,46 +191,53 @@ __attribute__((target("avx2"))) inline void words_32(const unsigned char* in, St
     const __m256i last = masks(AT_START.last, AT_START.last);
     const __m256i first_end = masks(AT_START.first, AT_FOUR.first);
     const __m256i last_end = masks(AT_START.last, AT_FOUR.last);
-    const __m256i times = _mm256_set1_epi32(0x00800001);  // (x2, x2) -> (x2, 128 x2)
     for (int g = 0; g < 4; ++g) {
         const int high = g < 3 ? 48 + 12 * g : 80;
         const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + high),
                                                   reinterpret_cast<const __m128i*>(in + 12 * g));
         w.pair[g] = _mm256_shuffle_epi8(bytes, g < 3 ? first : first_end);
         w.scaled[g] = _mm256_slli_epi16(w.pair[g], SCALED);
-        w.last[g] = _mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, g < 3 ? last : last_end), times);
+        const __m256i x2 = _mm256_shuffle_epi8(bytes, g < 3 ? last : last_end);
+        // (x2, 0) -> (x2, 128 x2) by shift and or, leaving the multipliers to the sums
+        w.last[g] = _mm256_or_si256(x2, _mm256_slli_epi32(x2, 16 + SCALED));
     }
 }
 
-// The bytes g gives the ends (I -+ B) >> S of output i for the 32 pixels.
-__attribute__((target("avx2"))) inline void ends(const StepWords& w, const EstimateConstants& k,
-                                                 std::uint32_t i, __m256i& lower, __m256i& upper)
+// I - B of output i for group g.
+__attribute__((target("avx2"))) inline __m256i
+lower_sum(const StepWords& w, const EstimateConstants& k, std::uint32_t i, int g)
 {
-    __m256i lo[4], hi[4];
-    for (int g = 0; g < 4; ++g) {
-        const __m256i s = _mm256_add_epi32(
-            _mm256_add_epi32(_mm256_madd_epi16(w.pair[g], k.low[i]),
-                             _mm256_madd_epi16(w.scaled[g], k.high[i])),
-            _mm256_add_epi32(_mm256_madd_epi16(w.last[g], k.last[i]), k.lower_bias[i]));
-        lo[g] = _mm256_sra_epi32(s, k.shift);
-        hi[g] = _mm256_sra_epi32(_mm256_add_epi32(s, k.width[i]), k.shift);
-    }
-    lower = _mm256_packus_epi16(_mm256_packs_epi32(lo[0], lo[1]), _mm256_packs_epi32(lo[2], lo[3]));
-    upper = _mm256_packus_epi16(_mm256_packs_epi32(hi[0], hi[1]), _mm256_packs_epi32(hi[2], hi[3]));
+    return _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(w.pair[g], k.low[i]),
+                         _mm256_madd_epi16(w.scaled[g], k.high[i])),
+        _mm256_add_epi32(_mm256_madd_epi16(w.last[g], k.last[i]), k.lower_bias[i]));
 }
 
-// Stores the lower ends of 32 pixels from x on; returns the pixels (bits) whose ends differ in
-// some output.
+// Stores the lower ends of the 32 pixels at in; returns the pixels (bits) whose ends differ in
+// some output. Each half of the groups is packed as soon as its sums are made, keeping fewer
+// vectors alive.
 __attribute__((target("avx2"))) inline std::uint32_t
 step32(const unsigned char* in, unsigned char* out, const EstimateConstants& k)
 {
     StepWords words;
     words_32(in, words);
+    __m256i lo[3][2], hi[3][2];
+    for (int h = 0; h < 2; ++h)
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            __m256i l[2], u[2];
+            for (int q = 0; q < 2; ++q) {
+                const __m256i s = lower_sum(words, k, i, 2 * h + q);
+                l[q] = _mm256_sra_epi32(s, k.shift);
+                u[q] = _mm256_sra_epi32(_mm256_add_epi32(s, k.width[i]), k.shift);
+            }
+            lo[i][h] = _mm256_packs_epi32(l[0], l[1]);
+            hi[i][h] = _mm256_packs_epi32(u[0], u[1]);
+        }
     __m256i result[3];
     std::uint32_t same = ~std::uint32_t{0};
     for (std::uint32_t i = 0; i < 3; ++i) {
-        __m256i upper;
-        ends(words, k, i, result[i], upper);
+        result[i] = _mm256_packus_epi16(lo[i][0], lo[i][1]);
+        const __m256i upper = _mm256_packus_epi16(hi[i][0], hi[i][1]);
         same &=
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(result[i], upper)));
     }
