@@ -200,7 +200,25 @@ void ZELK_ExpansionByWeightPatternFilterEngine::test_window(std::int64_t top)
     for (std::uint32_t k = 0; k < pattern_count_; ++k)
         cell_rows_[k] = rows[pattern_cells_[k].row] + pattern_cells_[k].column;
     const double goal = static_cast<double>(threshold_) * 255.0;
-    window_hits(cell_rows_, pattern_count_, width_, goal, [&](std::uint32_t x) { paint(x, top); });
+    // Where every cell of the window lies in the image, a hit paints without the bounds.
+    const bool lines_inside = top >= 0 && top + expansion_.height <= height_;
+    const std::uint32_t left = expansion_.anchor_x;
+    const std::uint32_t right = expansion_.width - 1 - expansion_.anchor_x;
+    window_hits(cell_rows_, pattern_count_, width_, goal, [&](std::uint32_t x) {
+        if (lines_inside && x >= left && std::uint64_t{x} + right < width_)
+            paint_inside(x);
+        else
+            paint(x, top);
+    });
+}
+
+void ZELK_ExpansionByWeightPatternFilterEngine::paint_inside(std::uint32_t x)
+{
+    const std::uint32_t first = x - expansion_.anchor_x;
+    for (std::uint32_t k = 0; k < expansion_count_; ++k) {
+        const Cell& cell = expansion_cells_[k];
+        out_ring_->line(cell.row)[first + cell.column] = 255;
+    }
 }
 
 void ZELK_ExpansionByWeightPatternFilterEngine::paint(std::uint32_t x, std::int64_t top)

@@ -88,6 +88,8 @@ private:
     // output ring's first line.
     void test_window(std::int64_t top);
     void paint(std::uint32_t x, std::int64_t top);
+    // paint for a window whose cells all lie in the image.
+    void paint_inside(std::uint32_t x);
 
     ZELK_RingBufferConstantFill* in_ring_ = nullptr;
     RingBuf* out_ring_ = nullptr;

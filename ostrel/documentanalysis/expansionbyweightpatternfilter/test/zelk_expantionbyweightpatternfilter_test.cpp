@@ -85,7 +85,8 @@ void expect_reference(const TestImage& image, unsigned int threshold, const Shap
 
 TEST(ExpansionByWeightPatternFilter, LinePatternsMatchTheReference)
 {
-    const std::uint32_t sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {4, 3}, {17, 13}, {64, 40}};
+    const std::uint32_t sizes[][2] = {{1, 1}, {1, 9},   {9, 1},   {2, 2},
+                                      {4, 3}, {17, 13}, {64, 40}, {300, 11}};
     for (int d = 0; d < 4; ++d)
         for (const auto& size : sizes)
             for (unsigned threshold : {1u, 2u, 3u, 4u, 5u}) {
@@ -265,7 +266,7 @@ TEST(ExpansionByWeightPatternFilter, AllocationFailuresEndCleanly)
 }
 
 // The stretch-wise test row against the column-wise one: the same columns for random rows of
-// widths 1 to 70 and longer (past one stretch of 256), one to nine cells at odd offsets, and
+// widths 1 to 70 and longer (around the stretches of 256), one to nine cells at odd offsets, and
 // goals from 0 past the largest sum, samples from noise, all 0 or all 255.
 TEST(ExpansionByWeightPatternFilter, StretchRowFindsTheColumnsOfTheColumnRow)
 {
@@ -281,7 +282,12 @@ TEST(ExpansionByWeightPatternFilter, StretchRowFindsTheColumnsOfTheColumnRow)
                           [&](std::uint32_t x) { got.push_back(x); });
         ASSERT_EQ(got, want) << where << ", goal " << goal;
     };
-    for (std::uint32_t width = 1; width <= 600; width += width < 70 ? 1 : 97)
+    std::vector<std::uint32_t> widths;
+    for (std::uint32_t w = 1; w <= 70; ++w)
+        widths.push_back(w);
+    // Stretches of 256 that end on a step, one past it and one short of it.
+    widths.insert(widths.end(), {97, 255, 256, 257, 288, 300, 511, 513, 600, 620});
+    for (const std::uint32_t width : widths)
         for (std::uint32_t count = 1; count <= 9; ++count)
             for (int fill = 0; fill < 3; ++fill) {
                 std::vector<std::vector<unsigned char>> rows(count);
