@@ -2,7 +2,8 @@
 // char, unsigned short, char or short) through the table of its channel into a Tout sample (any
 // of the eight sample types), one line per step (zelk_lutrow.h). The typed initiate is the
 // common one of ZELK_LutEngine with the bit widths of Tin and Tout; the unsigned and signed
-// members add their version and data-type tests.
+// members add their version and data-type tests. A byte table that flips fixed bits of its
+// index (found once, in initiate) is applied as that XOR.
 #pragma once
 
 #include "zelk_lutengine.h"
@@ -22,6 +23,13 @@ public:
     }
     bool process_line(const unsigned char* src_line, unsigned char* dst_line) override
     {
+        if constexpr (sizeof(Tin) == 1 && sizeof(Tout) == 1) {
+            if (xor_mask() >= 0) {
+                lut_xor_row(src_line, dst_line, static_cast<unsigned char>(xor_mask()),
+                            std::size_t{width()} * channels());
+                return true;
+            }
+        }
         lut_row<Tin, Tout>(src_line, dst_line, tables(), width(), channels());
         return true;
     }

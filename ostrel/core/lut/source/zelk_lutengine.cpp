@@ -6,6 +6,7 @@
 #include "zelk_dstbuffer.h"
 #include "zelk_header.h"
 #include "zelk_lutdata.h"
+#include "zelk_lutvectorrow.h"
 #include "zelk_memory.h"
 #include "zelk_openingchecks.h"
 #include "zelk_report.h"
@@ -89,6 +90,8 @@ bool ZELK_LutEngine::initiate_lut(const ZELK_Header* header, ZELK_SrcBuffer* src
         const std::size_t k = table->channels == 1 ? 0 : i;
         tables_[i] = copy_ + (k * entries_ + static_cast<std::size_t>(offset_)) * out_bytes;
     }
+    if (in_bits == 8 && out_bits == 8 && offset_ == 0 && table->channels == 1)
+        xor_mask_ = lut_xor_mask(tables_[0]);
     return dst->block_bytes(output_line_bytes());
 }
 

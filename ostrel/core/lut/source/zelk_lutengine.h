@@ -41,6 +41,9 @@ protected:
                          std::int32_t type_line);
 
     const unsigned char* const* tables() const { return tables_; }
+    // For 8-bit unsigned samples through one byte table whose entry v is v XOR m for every v:
+    // m (the line is that XOR, lut_xor_row); -1 for any other table or sample type.
+    int xor_mask() const { return xor_mask_; }
     std::uint32_t width() const { return width_; }
     std::uint16_t channels() const { return channels_; }
 
@@ -51,6 +54,7 @@ private:
     unsigned char* copy_ = nullptr;
     std::int32_t offset_ = 0;
     const unsigned char** tables_ = nullptr;
+    int xor_mask_ = -1;
 };
 
 }  // namespace zelk

@@ -17,6 +17,30 @@
 
 namespace zelk {
 
+int lut_xor_mask(const unsigned char* table)
+{
+    const unsigned mask = table[0];
+    for (unsigned v = 1; v < 256; ++v)
+        if (table[v] != (v ^ mask))
+            return -1;
+    return static_cast<int>(mask);
+}
+
+void lut_xor_row(const unsigned char* in, unsigned char* out, unsigned char mask,
+                 std::size_t samples)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi8(static_cast<char>(mask));
+    for (; samples - i >= 16; i += 16)
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), m));
+#endif
+    for (; i < samples; ++i)
+        out[i] = static_cast<unsigned char>(in[i] ^ mask);
+}
+
 #if defined(ZELK_LUT_VECTOR)
 
 namespace {

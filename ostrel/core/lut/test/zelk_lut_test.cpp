@@ -115,6 +115,54 @@ TEST_P(LutTypes, EverySampleReadsItsChannelsTable)
     }
 }
 
+// Byte tables that flip fixed bits of their index (the grey mirror, the identity) are applied
+// as that XOR; the mirror with one entry changed, a table per channel and signed samples keep
+// the lookup. Every case gives the reference's bytes: a table taken for an XOR that is not one
+// shows at its changed entry (every value occurs in the image).
+TEST(LutXorTables, GiveTheEntriesOfTheirTables)
+{
+    const std::uint32_t width = 37, height = 9;
+    for (const SampleType& input : {U8, S8})
+        for (const SampleType& output : {U8, S8})
+            for (std::uint16_t channels : {1, 3})
+                for (int form = 0; form < 4; ++form) {
+                    zelk_test::TestImage image{width, height, channels, 8, {}, input.type};
+                    image.bytes.resize(std::size_t{width} * height * channels);
+                    for (std::size_t i = 0; i < image.bytes.size(); ++i)
+                        image.bytes[i] = static_cast<unsigned char>(i * 5 + form);
+                    // 0: the mirror, 1: the identity, 2: the mirror but entry 200, 3: 0x0F
+                    // flipped, one table per channel.
+                    const unsigned mask = form == 1 ? 0u : form == 3 ? 0x0Fu : 0xFFu;
+                    const std::uint16_t table_channels = form == 3 ? channels : 1;
+                    Bytes table(256u * table_channels);
+                    for (std::size_t v = 0; v < table.size(); ++v)
+                        table[v] = static_cast<unsigned char>((v % 256) ^ mask);
+                    if (form == 2)
+                        table[200] = 7;
+                    const auto r =
+                        zelk_test::run_pipeline(image, [&](ZELK_Manager* m, ZELK_Engine* in) {
+                            ZELK_LutData lut(m);
+                            lut.bits_per_sample = 8;
+                            lut.channels = table_channels;
+                            lut.entries = 256;
+                            lut.data_type = output.type;
+                            EXPECT_TRUE(lut.value(table.data(), table.size()));
+                            return ZELK_Lut(m).engine(in, &lut, nullptr);
+                        });
+                    const std::string what = std::string(input.name) + " -> " + output.name + ", " +
+                                             std::to_string(channels) + " channels, form " +
+                                             std::to_string(form);
+                    ASSERT_EQ(r.status, ZELK_Status::SUCCESS) << what;
+                    EXPECT_EQ(r.leaked, 0u) << what;
+                    EXPECT_EQ(first_difference(r.bytes,
+                                               reference(image.bytes, input, channels, table,
+                                                         table_channels, output),
+                                               1),
+                              "")
+                        << what;
+                }
+}
+
 std::vector<LutCase> lut_cases()
 {
     std::vector<LutCase> cases;

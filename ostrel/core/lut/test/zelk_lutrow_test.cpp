@@ -3,9 +3,11 @@
 // bytes, 1 to 6 channels (sample order up to four, channel by channel beyond), one table for
 // every channel or a table of its own per channel, widths 1 to 70 and a long one, at odd
 // offsets, with nothing written outside the line; the vector row of 8-bit samples through one
-// byte table alone, for every sample value and every width 1 to 70.
+// byte table alone, for every sample value and every width 1 to 70; the XOR row of the tables
+// that flip fixed bits of their index, and which tables are of that form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -113,6 +115,67 @@ TEST(LutRow, VectorRowOfBytesGivesEveryEntry)
                 ASSERT_EQ(out[i], 0x5A) << "written outside the steps, " << where << ", byte " << i;
             }
     }
+}
+
+// A table whose entry v is v XOR m is found as such for every m (the identity and the mirror
+// among them), and its XOR row gives the bytes of the lookup row through it: every sample value,
+// widths 1 to 70 and longer, at odd offsets and in place, nothing written outside the line.
+TEST(LutRow, XorRowGivesTheEntriesOfItsTable)
+{
+    std::vector<std::size_t> widths;
+    for (std::size_t w = 1; w <= 70; ++w)
+        widths.push_back(w);
+    widths.insert(widths.end(), {255, 256, 257, 620, 1001});
+    for (unsigned m = 0; m < 256; ++m) {
+        std::vector<unsigned char> table(256);
+        for (unsigned v = 0; v < 256; ++v)
+            table[v] = static_cast<unsigned char>(v ^ m);
+        ASSERT_EQ(zelk::lut_xor_mask(table.data()), static_cast<int>(m));
+        if (m % 17 != 0 && m != 255)
+            continue;  // the rows for a few masks, the identity and the mirror among them
+        const unsigned char* pointers[1] = {table.data()};
+        for (std::size_t width : widths) {
+            const std::size_t offset = 1 + width % 7;
+            std::vector<unsigned char> in(offset + width);
+            for (std::size_t i = 0; i < width; ++i)
+                in[offset + i] = static_cast<unsigned char>((i * 7 + width + m) % 256);
+            std::vector<unsigned char> want(offset + width + 16, 0x5A);
+            zelk::lut_row<unsigned char, unsigned char>(in.data() + offset, want.data() + offset,
+                                                        pointers, static_cast<std::uint32_t>(width),
+                                                        1);
+            std::vector<unsigned char> got(offset + width + 16, 0x5A);
+            zelk::lut_xor_row(in.data() + offset, got.data() + offset,
+                              static_cast<unsigned char>(m), width);
+            const std::string where =
+                "mask " + std::to_string(m) + ", width " + std::to_string(width);
+            ASSERT_EQ(got, want) << where;
+            std::vector<unsigned char> same = in;
+            zelk::lut_xor_row(same.data() + offset, same.data() + offset,
+                              static_cast<unsigned char>(m), width);
+            ASSERT_TRUE(std::equal(same.begin() + static_cast<std::ptrdiff_t>(offset), same.end(),
+                                   want.begin() + static_cast<std::ptrdiff_t>(offset)))
+                << "in place, " << where;
+        }
+    }
+}
+
+// One entry off the form, at either end or inside, or a table of random entries: no mask.
+TEST(LutRow, TablesThatAreNotAnXorHaveNoMask)
+{
+    for (unsigned m : {0u, 255u, 0x5Au})
+        for (unsigned at : {0u, 1u, 128u, 254u, 255u}) {
+            std::vector<unsigned char> table(256);
+            for (unsigned v = 0; v < 256; ++v)
+                table[v] = static_cast<unsigned char>(v ^ m);
+            table[at] = static_cast<unsigned char>(table[at] + 1);
+            EXPECT_EQ(zelk::lut_xor_mask(table.data()), -1)
+                << "mask " << m << ", entry " << at << " changed";
+        }
+    std::mt19937 random(11);
+    std::vector<unsigned char> table(256);
+    for (auto& b : table)
+        b = static_cast<unsigned char>(random());
+    EXPECT_EQ(zelk::lut_xor_mask(table.data()), -1);
 }
 
 }  // namespace
