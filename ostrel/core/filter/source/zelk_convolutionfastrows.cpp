@@ -348,32 +348,39 @@ std::uint32_t integer_row_sse2(const unsigned char* const* rows, const IntegerKe
     return shape.samples;
 }
 
-__attribute__((target("avx2"))) inline __m256i
-integer_sums16(const unsigned char* const* at, const IntegerKernel& k, std::uint32_t i)
-{
-    __m256i sum = _mm256_setzero_si256();
-    for (std::uint32_t g = 0; g < k.groups; ++g) {
-        __m256i group = _mm256_setzero_si256();
-        for (std::uint32_t t = k.first[g]; t < k.first[g + 1]; ++t)
-            group = _mm256_add_epi16(group, _mm256_cvtepu8_epi16(_mm_loadu_si128(
-                                                reinterpret_cast<const __m128i*>(at[t] + i))));
-        sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(group, _mm256_set1_epi16(k.coefficient[g])));
-    }
-    return sum;
-}
-
+// V x 16 sums from sample i on, stored clamped (|sum| first with the absolute flag); the V
+// vectors' additions are independent, so they overlap in the processor.
+template <unsigned V>
 __attribute__((target("avx2"))) inline void integer_step16(const unsigned char* const* at,
                                                            const IntegerKernel& k, std::uint32_t i,
                                                            bool absolute, unsigned char* out)
 {
-    __m256i sum = integer_sums16(at, k, i);
-    if (absolute)
-        sum = _mm256_abs_epi16(sum);
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(out + i),
-        _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
+    __m256i sum[V];
+    for (unsigned v = 0; v < V; ++v)
+        sum[v] = _mm256_setzero_si256();
+    for (std::uint32_t g = 0; g < k.groups; ++g) {
+        __m256i group[V];
+        for (unsigned v = 0; v < V; ++v)
+            group[v] = _mm256_setzero_si256();
+        for (std::uint32_t t = k.first[g]; t < k.first[g + 1]; ++t)
+            for (unsigned v = 0; v < V; ++v)
+                group[v] = _mm256_add_epi16(
+                    group[v], _mm256_cvtepu8_epi16(_mm_loadu_si128(
+                                  reinterpret_cast<const __m128i*>(at[t] + i + 16 * v))));
+        const __m256i c = _mm256_set1_epi16(k.coefficient[g]);
+        for (unsigned v = 0; v < V; ++v)
+            sum[v] = _mm256_add_epi16(sum[v], _mm256_mullo_epi16(group[v], c));
+    }
+    for (unsigned v = 0; v < V; ++v) {
+        if (absolute)
+            sum[v] = _mm256_abs_epi16(sum[v]);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i + 16 * v),
+            _mm_packus_epi16(_mm256_castsi256_si128(sum[v]), _mm256_extracti128_si256(sum[v], 1)));
+    }
 }
 
+// Sixty-four samples per step while they last, then sixteen.
 __attribute__((target("avx2"))) std::uint32_t integer_row_avx2(const unsigned char* const* rows,
                                                                const IntegerKernel& k,
                                                                const RowShape& shape,
@@ -385,10 +392,12 @@ __attribute__((target("avx2"))) std::uint32_t integer_row_avx2(const unsigned ch
     for (std::uint32_t t = 0; t < k.count; ++t)
         at[t] = rows[k.row[t]] + k.offset[t];
     std::uint32_t i = 0;
+    for (; shape.samples - i >= 64; i += 64)
+        integer_step16<4>(at, k, i, shape.absolute, out);
     for (; shape.samples - i >= 16; i += 16)
-        integer_step16(at, k, i, shape.absolute, out);
+        integer_step16<1>(at, k, i, shape.absolute, out);
     if (i < shape.samples)
-        integer_step16(at, k, shape.samples - 16, shape.absolute, out);
+        integer_step16<1>(at, k, shape.samples - 16, shape.absolute, out);
     return shape.samples;
 }
 
