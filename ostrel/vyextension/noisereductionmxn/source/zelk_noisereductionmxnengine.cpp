@@ -117,9 +117,7 @@ void ZELK_NoiseReductionMxNEngine::erase(std::uint32_t k)
     unsigned char* const* rows = ring_->rows();
     if (!short_runs::mark_free_short_runs(or_line_, rows[0], rows[k], line_bytes_, m_, work_))
         return;
-    for (std::uint32_t j = 1; j < k; ++j)
-        short_runs::clear_marked(rows[j], line_bytes_, work_);
-    short_runs::clear_marked(or_line_, line_bytes_, work_);
+    short_runs::clear_marked(rows + 1, k - 1, or_line_, line_bytes_, work_);
 }
 
 bool ZELK_NoiseReductionMxNEngine::execute()

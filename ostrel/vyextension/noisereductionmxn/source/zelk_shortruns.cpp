@@ -103,10 +103,17 @@ bool mark_free_short_runs(const unsigned char* d, const unsigned char* above,
     Word* high_first = work + 2 * std::size_t{n};  // D, first pixel in the most significant bit
     Word* seeds = work + 3 * std::size_t{n};
     Word* scratch = work + 4 * std::size_t{n};
+    Word set = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const Word v = load_bytes(d + std::size_t{8} * i, bytes - 8 * i);
+        set |= v;
         low_first[i] = reverse_in_bytes(v);
         high_first[i] = __builtin_bswap64(v);
+    }
+    if (set == 0) {
+        // No run at all (a blank stretch of the page).
+        std::memset(marks, 0, std::size_t{n} * 8);
+        return false;
     }
     long_run_seeds(low_first, n, std::uint64_t{m} + 1, seeds, scratch);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -137,16 +144,24 @@ bool mark_free_short_runs(const unsigned char* d, const unsigned char* above,
     return any != 0;
 }
 
-void clear_marked(unsigned char* row, std::uint32_t bytes, const Word* work)
+void clear_marked(unsigned char* const* lines, std::uint32_t count, unsigned char* d,
+                  std::uint32_t bytes, const Word* work)
 {
     const std::uint32_t n = words_of(bytes);
     for (std::uint32_t i = 0; i < n; ++i) {
         if (work[i] == 0)
             continue;
-        unsigned char* at = row + std::size_t{8} * i;
-        const std::uint32_t count = bytes - 8 * i;
-        store_bytes(at, count, load_bytes(at, count) & ~work[i]);
+        const std::size_t at = std::size_t{8} * i;
+        const std::uint32_t left = bytes - 8 * i;
+        for (std::uint32_t j = 0; j < count; ++j)
+            store_bytes(lines[j] + at, left, load_bytes(lines[j] + at, left) & ~work[i]);
+        store_bytes(d + at, left, load_bytes(d + at, left) & ~work[i]);
     }
+}
+
+void clear_marked(unsigned char* row, std::uint32_t bytes, const Word* work)
+{
+    clear_marked(nullptr, 0, row, bytes, work);
 }
 
 }  // namespace zelk::short_runs

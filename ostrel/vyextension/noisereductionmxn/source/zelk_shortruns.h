@@ -39,4 +39,9 @@ bool mark_free_short_runs(const unsigned char* d, const unsigned char* above,
 // Clears in row (`bytes` bytes) every pixel marked in work.
 void clear_marked(unsigned char* row, std::uint32_t bytes, const std::uint64_t* work);
 
+// The same for lines[0 .. count - 1] and d, one marked word after the other (the words without
+// marks are passed over once for all the lines).
+void clear_marked(unsigned char* const* lines, std::uint32_t count, unsigned char* d,
+                  std::uint32_t bytes, const std::uint64_t* work);
+
 }  // namespace zelk::short_runs

@@ -92,14 +92,21 @@ TEST(ShortRuns, ClearTheRunsThePixelRuleClears)
                         d.data(), x_above.data(), x_below.data(), bytes, m, work.data());
                     Bytes got = row;
                     short_runs::clear_marked(got.data(), bytes, work.data());
+                    // The lines of the window and D at once.
+                    const Bytes other = random_bytes(bytes, seed++, 3, true);
+                    Bytes got_lines[2] = {row, other};
+                    unsigned char* lines[2] = {got_lines[0].data(), got_lines[1].data()};
                     Bytes got_d = d;
-                    short_runs::clear_marked(got_d.data(), bytes, work.data());
+                    short_runs::clear_marked(lines, 2, got_d.data(), bytes, work.data());
                     const std::string where =
                         std::to_string(bytes) + " bytes, m " + std::to_string(m) + ", D one in " +
                         std::to_string(dc[0]) + ", X one in " + std::to_string(x_one_in);
                     const Bytes want = cleared_by_rule(row, d, x, m);
                     const Bytes want_d = cleared_by_rule(d, d, x, m);
                     EXPECT_EQ(first_difference(got, want), "") << where;
+                    EXPECT_EQ(first_difference(got_lines[0], want), "") << where;
+                    EXPECT_EQ(first_difference(got_lines[1], cleared_by_rule(other, d, x, m)), "")
+                        << where;
                     EXPECT_EQ(first_difference(got_d, want_d), "") << where;
                     EXPECT_EQ(any, want_d != d) << where;
                 }
