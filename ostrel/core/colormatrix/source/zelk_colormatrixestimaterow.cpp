@@ -21,8 +21,8 @@
 // every I -+ B within 32 bits, so the result is exact. S is the largest of 24 down to 12 that
 // does; matrices with a NaN or infinite coefficient or offset, values too large for S = 12, or
 // a margin over 2^(S-6) (the scalar row would take too many pixels) are left to the double
-// rows. For the chain's RGB to YCbCr matrix S is 22 and B / 2^S 2e-5 to 6e-5: about one pixel
-// in four thousand takes the scalar row.
+// rows. For the chain's RGB to YCbCr matrix S is 22 and B / 2^S 2e-5 to 6e-5: one colour in
+// about 2400 of all 2^24 takes the scalar row.
 #include <cmath>
 #include <cstdint>
 
