@@ -3,8 +3,11 @@
 // a pixel that equals the target (expand) or differs from it (shrink). Each ring column's
 // answer over the rows is formed once, then the answers of width neighbouring columns are
 // ORed, sixteen pixels per SSE2 step, in stretches of 256 pixels: about (height + width) / 16
-// vector steps per pixel in place of up to width x height tests. The same answers as testing
-// every pixel of every window; windows wider than 64 columns are left to the rows' own tests.
+// vector steps per pixel in place of up to width x height tests. A stretch of at least sixteen
+// ends with a step that overlaps the one before (each answer and output depends on the rows and
+// the window alone, so what it writes again is the same; the output is not one of the rows). The
+// same answers as testing every pixel of every window; windows wider than 64 columns are left to
+// the rows' own tests.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +34,20 @@ template <Match M> inline bool matches(unsigned char v, unsigned char target)
     return M == Match::equal ? v == target : v != target;
 }
 
+// step(at) for at = 0, 16, ... while whole steps of sixteen last, then once more ending at n; the
+// number of pixels the steps cover (n, or 0 below sixteen).
+template <class Step> std::uint32_t steps_of_16(std::uint32_t n, const Step& step)
+{
+    if (n < 16)
+        return 0;
+    std::uint32_t at = 0;
+    for (; n - at >= 16; at += 16)
+        step(at);
+    if (at < n)
+        step(n - 16);
+    return n;
+}
+
 // column[c] = 0xFF where ring column from + c matches in any of the rows, else 0, for c < n.
 template <Match M>
 void column_answers(const unsigned char* const* rows, std::uint32_t height, std::uint32_t from,
@@ -40,17 +57,19 @@ void column_answers(const unsigned char* const* rows, std::uint32_t height, std:
 #if defined(__SSE2__)
     const __m128i t = _mm_set1_epi8(static_cast<char>(target));
     const __m128i ones = _mm_set1_epi8(-1);
-    for (; n - c >= 16; c += 16) {
+    const auto step = [&](std::uint32_t at) {
         __m128i any = _mm_setzero_si128();
         for (std::uint32_t r = 0; r < height; ++r) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + from + c));
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + from + at));
             __m128i m = _mm_cmpeq_epi8(v, t);
             if (M == Match::other)
                 m = _mm_xor_si128(m, ones);
             any = _mm_or_si128(any, m);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(column + c), any);
-    }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(column + at), any);
+    };
+    c = steps_of_16(n, step);
 #endif
     for (; c < n; ++c) {
         unsigned char any = 0;
@@ -66,13 +85,14 @@ inline void window_or(const unsigned char* column, std::uint32_t width, std::uin
 {
     std::uint32_t j = 0;
 #if defined(__SSE2__)
-    for (; n - j >= 16; j += 16) {
+    const auto step = [&](std::uint32_t at) {
         __m128i any = _mm_setzero_si128();
         for (std::uint32_t i = 0; i < width; ++i)
             any = _mm_or_si128(any,
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + j + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(hits + j), any);
-    }
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(hits + at), any);
+    };
+    j = steps_of_16(n, step);
 #endif
     for (; j < n; ++j) {
         unsigned char any = 0;
@@ -91,14 +111,15 @@ inline void fill_hits(const unsigned char* hits, std::uint32_t n, const unsigned
 #if defined(__SSE2__)
     const __m128i f = _mm_set1_epi8(static_cast<char>(fill));
     const __m128i t = _mm_set1_epi8(static_cast<char>(target));
-    for (; n - j >= 16; j += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
-        __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hits + j));
+    const auto step = [&](std::uint32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hits + at));
         if (only_target)
             h = _mm_and_si128(h, _mm_cmpeq_epi8(v, t));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
                          _mm_or_si128(_mm_and_si128(h, f), _mm_andnot_si128(h, v)));
-    }
+    };
+    j = steps_of_16(n, step);
 #endif
     for (; j < n; ++j)
         out[j] = hits[j] != 0 && (!only_target || in[j] == target) ? fill : in[j];
