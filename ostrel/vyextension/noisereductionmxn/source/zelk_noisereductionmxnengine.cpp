@@ -88,16 +88,28 @@ void ZELK_NoiseReductionMxNEngine::update_or_line(std::uint32_t k)
     std::uint32_t i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time, the rule of the bytes below: where D is 0 the bottom line's byte,
-    // elsewhere the OR of the window's lines.
+    // elsewhere the OR of the window's lines; the bytes of a step selected by keep stay as they
+    // are.
     const __m128i zero = _mm_setzero_si128();
-    for (; line_bytes_ - i >= 16; i += 16) {
+    const auto step = [&](std::uint32_t at, __m128i keep) {
         __m128i v = zero;
         for (std::uint32_t j = 0; j <= k; ++j)
-            v = _mm_or_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j] + i)));
-        auto* d = reinterpret_cast<__m128i*>(or_line_ + i);
-        const __m128i empty = _mm_cmpeq_epi8(_mm_loadu_si128(d), zero);
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
-        _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(empty, low), _mm_andnot_si128(empty, v)));
+            v = _mm_or_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j] + at)));
+        auto* d = reinterpret_cast<__m128i*>(or_line_ + at);
+        const __m128i old = _mm_loadu_si128(d);
+        const __m128i empty = _mm_cmpeq_epi8(old, zero);
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + at));
+        const __m128i next = _mm_or_si128(_mm_and_si128(empty, low), _mm_andnot_si128(empty, v));
+        _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, next)));
+    };
+    for (; line_bytes_ - i >= 16; i += 16)
+        step(i, zero);
+    if (i < line_bytes_ && line_bytes_ >= 16) {
+        // The last bytes from a step that ends at the line's end, the bytes already updated kept.
+        const std::uint32_t at = line_bytes_ - 16;
+        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        step(at, _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(i - at))));
+        i = line_bytes_;
     }
 #endif
     for (; i < line_bytes_; ++i) {

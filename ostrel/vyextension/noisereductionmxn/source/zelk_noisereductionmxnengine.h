@@ -14,9 +14,10 @@
 // bottom index is the first line past the image.
 //
 // Cost per line: the D update (sixteen bytes per SSE2 step: the OR of the N + 2 lines, kept
-// where D is set; byte by byte for the rest of the line), the marks of the runs to clear made
-// with a few dozen word operations per 64 pixels, and the marks cleared from up to N lines.
-// Memory: the ring, D, and five words of work per 64 pixels of a line.
+// where D is set; the last bytes from a step that ends at the line's end, keeping the bytes
+// already updated, and byte by byte only for lines shorter than sixteen bytes), the marks of the
+// runs to clear made with a few dozen word operations per 64 pixels, and the marks cleared from up
+// to N lines. Memory: the ring, D, and five words of work per 64 pixels of a line.
 #pragma once
 
 #include <cstdint>

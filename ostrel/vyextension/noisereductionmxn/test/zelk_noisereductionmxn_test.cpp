@@ -133,9 +133,11 @@ TEST(NoiseReductionMxN, MatchesTheWindowModel)
 {
     const std::uint32_t windows[][2] = {{8, 1}, {1, 8},  {8, 8},  {1, 1}, {3, 2},
                                         {2, 5}, {16, 3}, {5, 12}, {40, 2}};
-    // Lines of 16 bytes and more (128 pixels on) take the vector update of D as well.
-    const std::uint32_t sizes[][2] = {{1, 1},  {8, 1}, {13, 5},   {17, 9},  {40, 20}, {64, 3},
-                                      {5, 30}, {9, 2}, {128, 11}, {130, 7}, {257, 4}, {300, 12}};
+    // Lines of 16 bytes and more (128 pixels on) take the vector update of D as well, lines of
+    // 17, 33, 38 and 78 bytes its last step over bytes already updated.
+    const std::uint32_t sizes[][2] = {{1, 1},   {8, 1},    {13, 5}, {17, 9},   {40, 20},
+                                      {64, 3},  {5, 30},   {9, 2},  {128, 11}, {130, 7},
+                                      {257, 4}, {300, 12}, {620, 9}};
     std::uint32_t seed = 7;
     for (const auto& w : windows) {
         for (const auto& s : sizes) {
