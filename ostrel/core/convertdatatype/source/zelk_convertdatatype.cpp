@@ -76,14 +76,15 @@ ZELK_Engine* ZELK_ConvertDataType::table_route(ZELK_Engine* input, const ZELK_He
     auto* scratch = static_cast<unsigned char*>(manager()->allocate(bytes));
     if (scratch == nullptr)
         return nullptr;
-    // Entry i converts x = start + i; signed tables are indexed by x + 2^(b-1).
-    const double start =
-        source.data_type() == ZELK_DataType::u_integer ? 0.0 : -static_cast<double>(entries / 2);
-    visit_sample_by_width(type, bits, [&](auto t) {
-        using Dst = typename decltype(t)::type;
-        for (std::uint32_t i = 0; i < entries; ++i)
-            put_sample<Dst>(scratch, i, store_sample<Dst>((start + i) * scale + offset));
-        return true;
+    // Entry i converts x = start + i, start 0 for u_integer sources and -2^(b-1) for the others
+    // (signed tables are indexed by x + 2^(b-1)): the smallest value of the source's sample type.
+    visit_sample_by_width(source.data_type(), source.bits_per_sample, [&](auto s) {
+        using Src = typename decltype(s)::type;
+        return visit_sample_by_width(type, bits, [&](auto t) {
+            if constexpr (is_narrow_integer_sample<Src>)
+                fill_table<Src, typename decltype(t)::type>(scratch, scale, offset);
+            return true;
+        });
     });
     // A table that is a fixed-point form, entry for entry, is computed in vector rows instead.
     ZELK_Engine* fixed = nullptr;

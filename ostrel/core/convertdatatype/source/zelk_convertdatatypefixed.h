@@ -36,27 +36,50 @@ class ZELK_Manager;
 bool fixed_form_for(double scale, double offset, std::int32_t lo, std::int32_t hi, bool unsigned16,
                     bool fractions, FixedForm& form);
 
-// Whether the rows give table's entries for every value of Src (table: 2^b entries of Dst, the
-// first for the smallest value). The values go through in runs of 256, on the stack.
-template <class Src, class Dst>
-bool fixed_form_matches(const unsigned char* table, const FixedForm& form)
+// The 2^b values of an 8- or 16-bit Src go through the table's rows in runs of this many, on
+// the stack, in order from the smallest.
+inline constexpr std::uint32_t VALUE_RUN = 256;
+
+// visit(in, first) for each run: in holds its VALUE_RUN samples, first is the index of its
+// first value; stops at (and gives) the first false.
+template <class Src, class Visit> bool for_each_value_run(Visit visit)
 {
     constexpr std::uint32_t ENTRIES = std::uint32_t{1} << (8 * sizeof(Src));
-    constexpr std::uint32_t RUN = 256;
-    unsigned char in[RUN * sizeof(Src)];
-    unsigned char out[RUN * sizeof(Dst)];
-    for (std::uint32_t first = 0; first < ENTRIES; first += RUN) {
-        for (std::uint32_t k = 0; k < RUN; ++k)
+    unsigned char in[VALUE_RUN * sizeof(Src)];
+    for (std::uint32_t first = 0; first < ENTRIES; first += VALUE_RUN) {
+        for (std::uint32_t k = 0; k < VALUE_RUN; ++k)
             put_sample<Src>(in, k, static_cast<Src>(sample_min<Src>() + std::int32_t(first + k)));
-        const unsigned char* want = table + std::size_t{first} * sizeof(Dst);
-        fixed_row_fast<Src, Dst>(in, out, RUN, form);
-        if (std::memcmp(out, want, sizeof(out)) != 0)
-            return false;
-        fixed_row<Src, Dst>(in, out, RUN, form);
-        if (std::memcmp(out, want, sizeof(out)) != 0)
+        if (!visit(static_cast<const unsigned char*>(in), first))
             return false;
     }
     return true;
+}
+
+// The table route's table: entry i, for the value x = smallest + i of Src, holds
+// x scale + offset by the store rule of Dst (table: 2^b entries of Dst).
+template <class Src, class Dst> void fill_table(unsigned char* table, double scale, double offset)
+{
+    for_each_value_run<Src>([&](const unsigned char* in, std::uint32_t first) {
+        table_row_fast<Src, Dst>(in, table + std::size_t{first} * sizeof(Dst), VALUE_RUN, scale,
+                                 offset);
+        return true;
+    });
+}
+
+// Whether the rows give table's entries for every value of Src (table: 2^b entries of Dst, the
+// first for the smallest value).
+template <class Src, class Dst>
+bool fixed_form_matches(const unsigned char* table, const FixedForm& form)
+{
+    return for_each_value_run<Src>([&](const unsigned char* in, std::uint32_t first) {
+        unsigned char out[VALUE_RUN * sizeof(Dst)];
+        const unsigned char* want = table + std::size_t{first} * sizeof(Dst);
+        fixed_row_fast<Src, Dst>(in, out, VALUE_RUN, form);
+        if (std::memcmp(out, want, sizeof(out)) != 0)
+            return false;
+        fixed_row<Src, Dst>(in, out, VALUE_RUN, form);
+        return std::memcmp(out, want, sizeof(out)) == 0;
+    });
 }
 
 // True when the route is taken: engine is then the registered engine, or null after a report

@@ -10,6 +10,8 @@
 //   convert_row_fast    the widest of them the processor allows (cpu_features), then the
 //                       scalar row for the samples they leave; the scalar row alone for other
 //                       sample types
+//   table_row...        the same rows with the formula x scale + offset always, as the table
+//                       route fills its table (table_row the scalar one)
 //
 // Why the bytes are the scalar ones: samples convert to double exactly; each lane computes
 // sample + offset, sample x scale or sample x scale + offset as the scalar loop chosen by the
@@ -84,15 +86,59 @@ std::uint32_t convert_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const u
 std::uint32_t convert_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                  unsigned char* out, std::uint32_t n, double scale, double offset);
 
+using ConvertVectorRow = std::uint32_t (*)(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
+                                           unsigned char*, std::uint32_t, double, double);
+
+// row (one of the dispatching entries) on the leading samples; the number written, 0 for pairs
+// without vector rows.
+template <class Src, class Dst>
+std::uint32_t vector_part(ConvertVectorRow row, const unsigned char* in, unsigned char* out,
+                          std::uint32_t n, double scale, double offset)
+{
+    if constexpr (has_convert_vector_row<Src, Dst>)
+        return row(sample_code<Src>, sample_code<Dst>, in, out, n, scale, offset);
+    else
+        return 0;
+}
+
 template <class Src, class Dst>
 void convert_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n, double scale,
                       double offset, Dst max, Dst min)
 {
-    std::uint32_t done = 0;
-    if constexpr (has_convert_vector_row<Src, Dst>)
-        done = convert_row_vector(sample_code<Src>, sample_code<Dst>, in, out, n, scale, offset);
+    const std::uint32_t done = vector_part<Src, Dst>(convert_row_vector, in, out, n, scale, offset);
     convert_row<Src, Dst>(in + std::size_t{done} * sizeof(Src),
                           out + std::size_t{done} * sizeof(Dst), n - done, scale, offset, max, min);
+}
+
+// The table route's formula on n samples: v = x scale + offset whatever scale and offset are
+// (the table has no loops for scale 1 or offset 0), stored by the rule of Dst. It fills the
+// table from a row of all source values in order.
+template <class Src, class Dst>
+void table_row(const unsigned char* in, unsigned char* out, std::uint32_t n, double scale,
+               double offset)
+{
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(load_sample<Src>(in, i));
+        put_sample<Dst>(out, i, store_sample<Dst>(x * scale + offset));
+    }
+}
+
+// The leading samples of table_row, as many as whole steps of eight cover; the number written
+// (0 as for convert_row_sse2 and convert_row_avx2).
+std::uint32_t table_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, double scale, double offset);
+std::uint32_t table_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, double scale, double offset);
+std::uint32_t table_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                               unsigned char* out, std::uint32_t n, double scale, double offset);
+
+template <class Src, class Dst>
+void table_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n, double scale,
+                    double offset)
+{
+    const std::uint32_t done = vector_part<Src, Dst>(table_row_vector, in, out, n, scale, offset);
+    table_row<Src, Dst>(in + std::size_t{done} * sizeof(Src), out + std::size_t{done} * sizeof(Dst),
+                        n - done, scale, offset);
 }
 
 // clamp((x multiplier + (x' fraction >> 16) + addend) >> shift) into the destination type, x the

@@ -352,6 +352,32 @@ std::uint32_t convert_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const
     return convert_row_sse2(src, dst, in, out, n, scale, offset);
 }
 
+std::uint32_t table_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, double scale, double offset)
+{
+    return with_pair(src, dst, [&]<class Src, class Dst>() {
+        return row_sse2<Src, Dst, Form::multiply_add>(in, out, n, {scale, offset});
+    });
+}
+
+std::uint32_t table_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, double scale, double offset)
+{
+    if (!cpu_features().avx2)
+        return 0;
+    return with_pair(src, dst, [&]<class Src, class Dst>() {
+        return row_avx2<Src, Dst, Form::multiply_add>(in, out, n, {scale, offset});
+    });
+}
+
+std::uint32_t table_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                               unsigned char* out, std::uint32_t n, double scale, double offset)
+{
+    if (cpu_features().avx2)
+        return table_row_avx2(src, dst, in, out, n, scale, offset);
+    return table_row_sse2(src, dst, in, out, n, scale, offset);
+}
+
 std::uint32_t fixed_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                              unsigned char* out, std::uint32_t n, const FixedForm& f)
 {
@@ -394,6 +420,22 @@ std::uint32_t fixed_row_avx2(ZELK_SampleCode, ZELK_SampleCode, const unsigned ch
 }
 std::uint32_t fixed_row_vector(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
                                unsigned char*, std::uint32_t, const FixedForm&)
+{
+    return 0;
+}
+
+std::uint32_t table_row_sse2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*, unsigned char*,
+                             std::uint32_t, double, double)
+{
+    return 0;
+}
+std::uint32_t table_row_avx2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*, unsigned char*,
+                             std::uint32_t, double, double)
+{
+    return 0;
+}
+std::uint32_t table_row_vector(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
+                               unsigned char*, std::uint32_t, double, double)
 {
     return 0;
 }

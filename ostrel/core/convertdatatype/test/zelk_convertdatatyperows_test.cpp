@@ -32,11 +32,29 @@ struct Factors {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
 
-const Factors FACTORS[] = {
-    {1, 0},       {1, 0.4}, {1, -128},       {1, 0.5},     {1 + 0x1p-53, 0.5},
-    {2, 0},       {0.5, 0}, {1.0 / 257, 0},  {257, 0},     {-1, 127.5},
-    {-0.5, -0.5}, {0, 0},   {1e300, 0},      {INF, 0},     {-INF, 1},
-    {NaN, 0},     {1, NaN}, {3.7, -1000.25}, {0.25, 0.25}, {-1, 0}};
+const Factors FACTORS[] = {{1, 0},
+                           {1, 0.4},
+                           {1, -128},
+                           {1, 0.5},
+                           {1 + 0x1p-53, 0.5},
+                           {2, 0},
+                           {0.5, 0},
+                           {1.0 / 257, 0},
+                           {257, 0},
+                           {-1, 127.5},
+                           {-0.5, -0.5},
+                           {0, 0},
+                           {1e300, 0},
+                           {INF, 0},
+                           {-INF, 1},
+                           {NaN, 0},
+                           {1, NaN},
+                           {3.7, -1000.25},
+                           {0.25, 0.25},
+                           {-1, 0},
+                           {1 + 0x1p-52, 0.5},
+                           {2, 1e-17},
+                           {-1 - 0x1p-52, -1e-17}};
 
 // Row of n samples of Src at an odd sample offset of its own buffer: noise, the extremes of
 // Src alternating, or a ramp through its whole range.
@@ -119,6 +137,25 @@ template <class Src, class Dst> void compare_pair()
                                     f.scale, f.offset);
                 },
                 {8, 8}, n, sizeof(Dst), want, where);
+
+            // The table's rows: x scale + offset, also where the scale is within the tolerance
+            // of 1 or the offset of 0.
+            std::vector<unsigned char> table(bytes + 16, 0x5A);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const double x = static_cast<double>(zelk::load_sample<Src>(in, i));
+                zelk::put_sample<Dst>(table.data(), i,
+                                      zelk::store_sample<Dst>(x * f.scale + f.offset));
+            }
+            std::vector<unsigned char> table_fast(bytes + 16, 0x5A);
+            zelk::table_row_fast<Src, Dst>(in, table_fast.data(), n, f.scale, f.offset);
+            ASSERT_EQ(table_fast, table) << "dispatched table row, " << where;
+            const VectorRow table_paths[] = {zelk::table_row_sse2, zelk::table_row_avx2};
+            expect_vector_rows(
+                [&](int p, unsigned char* out) {
+                    return table_paths[p](zelk::sample_code<Src>, zelk::sample_code<Dst>, in, out,
+                                          n, f.scale, f.offset);
+                },
+                {8, 8}, n, sizeof(Dst), table, "table row, " + where);
         });
 }
 
@@ -168,6 +205,52 @@ TEST(ConvertDataTypeRows, HandWorkedValues)
     const char halves_want[8] = {-3, -2, -1, 1, 2, 3, -128, 127};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(halves[i], halves_want[i]) << i;
+}
+
+// The table filled through the table rows against its definition, entry i the store rule of
+// (start + i) x scale + offset (start the smallest value of Src), in every entry.
+template <class Src, class Dst> void compare_tables(const std::vector<Factors>& factors)
+{
+    constexpr std::uint32_t entries = std::uint32_t{1} << (8 * sizeof(Src));
+    const double start = zelk::sample_min<Src>();
+    std::vector<unsigned char> want(std::size_t{entries} * sizeof(Dst));
+    std::vector<unsigned char> got(want.size());
+    for (const Factors& f : factors) {
+        for (std::uint32_t i = 0; i < entries; ++i)
+            zelk::put_sample<Dst>(want.data(), i,
+                                  zelk::store_sample<Dst>((start + i) * f.scale + f.offset));
+        zelk::fill_table<Src, Dst>(got.data(), f.scale, f.offset);
+        for (std::uint32_t i = 0; i < entries; ++i)
+            ASSERT_EQ(zelk::load_sample<Dst>(got.data(), i), zelk::load_sample<Dst>(want.data(), i))
+                << zelk_test::type_name<Src>() << " to " << zelk_test::type_name<Dst>()
+                << ", scale " << f.scale << ", offset " << f.offset << ", entry " << i;
+    }
+}
+
+// The factors above, and random ones: scales of every magnitude from 2^-24 to 2^24 of both
+// signs, k / 257 and 257 k, offsets from the small to past the targets' ranges and on halves.
+TEST(ConvertDataTypeTable, FilledThroughTheRowsInEveryEntry)
+{
+    std::vector<Factors> factors(std::begin(FACTORS), std::end(FACTORS));
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> unit(1.0, 2.0);
+    std::uniform_int_distribution<int> power(-24, 24), small(-300, 300);
+    for (int k = 0; k < 24; ++k) {
+        const double sign = k % 2 ? -1.0 : 1.0;
+        const double scale = k % 3 == 0   ? small(random) / 257.0
+                             : k % 3 == 1 ? std::ldexp(sign * unit(random), power(random))
+                                          : 257.0 * small(random);
+        const double offset = k % 4 == 0   ? small(random) + 0.5
+                              : k % 4 == 1 ? std::ldexp(unit(random), power(random)) * sign
+                              : k % 4 == 2 ? 0.0
+                                           : small(random) * 250.0;
+        factors.push_back({scale, offset});
+    }
+    zelk_test::for_each_type<Narrow>([&](auto s) {
+        zelk_test::for_each_type<Narrow>([&](auto d) {
+            compare_tables<typename decltype(s)::type, typename decltype(d)::type>(factors);
+        });
+    });
 }
 
 // The fixed-point forms of the factors for Src, with and without a fraction, and forms at the
