@@ -6,11 +6,12 @@
 // (zelk_convertdatatyperows.h) from the largest shift s for which scale 2^s, as a 16-bit
 // multiplier and (for sources without negative values, where the multiplier alone is not
 // precise enough) a 16-bit fraction, keeps every sum within its bound, with the addend
-// round((offset + 1/2) 2^s); fixed_form_matches runs the rows that would serve the image (the
-// dispatched vector row and the scalar row of the tails) over all 2^b values and compares each
-// entry with the table. Only a table equal entry for entry is replaced, so the
-// bytes are the lookup's by construction; any other table (half away from zero on negative
-// halves, precision the form lacks, NaN or infinite factors) keeps the lookup.
+// round((offset + 1/2) 2^s); fixed_form_matches runs the row that would serve the image
+// (fixed_row_fast: the dispatched vector row, which also takes the tails of the lines) over all
+// 2^b values and compares each entry with the table. Only a table equal entry for entry is
+// replaced, so the bytes are the lookup's by construction; any other table (half away from
+// zero on negative halves, precision the form lacks, NaN or infinite factors) keeps the lookup.
+// The table itself is filled through the general route's vector rows (fill_table).
 //
 // fixed_table_route builds the engine (ZELK_ConvertDataTypeFixedEngine) for a source the table
 // engine would take without a report: raw 8- or 16-bit u_integer or s_integer samples without a
@@ -66,19 +67,16 @@ template <class Src, class Dst> void fill_table(unsigned char* table, double sca
     });
 }
 
-// Whether the rows give table's entries for every value of Src (table: 2^b entries of Dst, the
-// first for the smallest value).
+// Whether the row that serves the image gives table's entries for every value of Src (table:
+// 2^b entries of Dst, the first for the smallest value). Lanes are computed alike, so a value
+// gives its entry wherever it stands in a line.
 template <class Src, class Dst>
 bool fixed_form_matches(const unsigned char* table, const FixedForm& form)
 {
     return for_each_value_run<Src>([&](const unsigned char* in, std::uint32_t first) {
         unsigned char out[VALUE_RUN * sizeof(Dst)];
-        const unsigned char* want = table + std::size_t{first} * sizeof(Dst);
         fixed_row_fast<Src, Dst>(in, out, VALUE_RUN, form);
-        if (std::memcmp(out, want, sizeof(out)) != 0)
-            return false;
-        fixed_row<Src, Dst>(in, out, VALUE_RUN, form);
-        return std::memcmp(out, want, sizeof(out)) == 0;
+        return std::memcmp(out, table + std::size_t{first} * sizeof(Dst), sizeof(out)) == 0;
     });
 }
 

@@ -25,11 +25,14 @@
 // entry, clamp((x m + (x f >> 16) + r) >> s) of the source value x (zelk_convertdatatypefixed.h
 // checks every entry before they are used):
 //
-//   fixed_row           the scalar row, which the vector rows must match and which takes the
-//                       samples they leave
+//   fixed_row           the scalar row, which the vector rows must match (and the row of
+//                       builds without them)
 //   fixed_row_sse2      eight samples per step, 16 x 16-bit products widened to 32 bits
 //   fixed_row_avx2      sixteen samples per step, where the processor has AVX2
-//   fixed_row_fast      the widest of them the processor allows, then the scalar row
+//                       (to 8 bits both take 16-bit lanes where fixed_form_on_high_halves)
+//   fixed_row_fast      the widest of them the processor allows; the samples after its last
+//                       whole step take one more step on a copy, so that an image is computed
+//                       by the vector row alone, the row the table was checked with
 //
 // Every step is integer arithmetic without wrap (by the form's bound) and the saturating packs
 // clamp exactly as the scalar row does, so the bytes are the scalar ones.
@@ -39,6 +42,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 
@@ -175,6 +179,26 @@ void fixed_row(const unsigned char* in, unsigned char* out, std::uint32_t n, con
     }
 }
 
+// Whether the vector rows to an 8-bit Dst may work the form on the high halves of the products,
+// in 16-bit lanes: no fraction, a shift s of 16 or more and an addend r of whole multiples of
+// 2^16, so that (x m + r) >> s = ((x m >> 16) + r / 2^16) >> (s - 16) (floor division either
+// way), and for every sample x the sum and the result within a 16-bit lane (unsigned 16-bit
+// samples: an unsigned sum and a result the signed packs read as it is; other samples: signed).
+template <class Src> bool fixed_form_on_high_halves(const FixedForm& f)
+{
+    if (f.fraction != 0 || f.shift < 16 || f.addend % 65536 != 0)
+        return false;
+    const std::int64_t r = f.addend / 65536;
+    const std::int64_t a = std::int64_t{sample_min<Src>()} * f.multiplier;
+    const std::int64_t b = std::int64_t{sample_max<Src>()} * f.multiplier;
+    // The high half of a product is its floor division by 2^16, an arithmetic shift.
+    const std::int64_t low = (std::min(a, b) >> 16) + r, high = (std::max(a, b) >> 16) + r;
+    if constexpr (std::is_same_v<Src, unsigned short>)
+        return low >= 0 && high <= 65535 && (high >> (f.shift - 16)) <= 32767;
+    else
+        return low >= -32768 && high <= 32767;
+}
+
 // The leading samples of the row, as many as whole steps cover; the number written (0 for pairs
 // outside the narrow integers, and where the build or the processor has no such row).
 std::uint32_t fixed_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
@@ -190,8 +214,24 @@ void fixed_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n
 {
     static_assert(has_convert_vector_row<Src, Dst>, "fixed-point rows serve the narrow integers");
     const std::uint32_t done = fixed_row_vector(sample_code<Src>, sample_code<Dst>, in, out, n, f);
-    fixed_row<Src, Dst>(in + std::size_t{done} * sizeof(Src), out + std::size_t{done} * sizeof(Dst),
-                        n - done, f);
+    in += std::size_t{done} * sizeof(Src);
+    out += std::size_t{done} * sizeof(Dst);
+    const std::uint32_t rest = n - done;
+    // Sixteen samples are whole steps of both vector rows.
+    constexpr std::uint32_t STEP = 16;
+    if (rest == 0)
+        return;
+    if (rest < STEP) {
+        unsigned char in_step[STEP * sizeof(Src)] = {};
+        unsigned char out_step[STEP * sizeof(Dst)];
+        std::memcpy(in_step, in, std::size_t{rest} * sizeof(Src));
+        if (fixed_row_vector(sample_code<Src>, sample_code<Dst>, in_step, out_step, STEP, f) ==
+            STEP) {
+            std::memcpy(out, out_step, std::size_t{rest} * sizeof(Dst));
+            return;
+        }
+    }
+    fixed_row<Src, Dst>(in, out, rest, f);
 }
 
 }  // namespace zelk

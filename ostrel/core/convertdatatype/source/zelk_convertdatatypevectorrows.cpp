@@ -2,7 +2,8 @@
 // eight samples of 8- or 16-bit integers per step, widened to 32 bits, converted to double,
 // taken through the scalar loop's formula and its store rule, and packed to the destination
 // type. The fixed-point rows: 16-bit products widened to 32 bits, the addend, an arithmetic
-// shift, and the saturating packs for the clamp.
+// shift, and the saturating packs for the clamp; to 8 bits, where the form allows, the high
+// halves of the products in 16-bit lanes.
 #include "zelk_convertdatatyperows.h"
 
 #include <cmath>
@@ -256,6 +257,38 @@ std::uint32_t fixed_sse2(const unsigned char* in, unsigned char* out, std::uint3
     return i;
 }
 
+// The form on the high halves of the products (fixed_form_on_high_halves): eight 16-bit
+// samples to ((x m >> 16) + r) >> s in 16-bit lanes, r and s the addend's and the shift's part
+// above 16 bits (logical for unsigned 16-bit samples).
+template <class Src> inline __m128i high8(__m128i x, __m128i m, __m128i r, __m128i s)
+{
+    if constexpr (std::is_same_v<Src, unsigned short>)
+        return _mm_srl_epi16(_mm_add_epi16(_mm_mulhi_epu16(x, m), r), s);
+    else
+        return _mm_sra_epi16(_mm_add_epi16(_mm_mulhi_epi16(x, m), r), s);
+}
+
+// Sixteen 16-bit values packed with saturation into 8-bit Dst.
+template <class Dst> inline __m128i pack_bytes(__m128i a, __m128i b)
+{
+    return std::is_same_v<Dst, char> ? _mm_packs_epi16(a, b) : _mm_packus_epi16(a, b);
+}
+
+template <class Src, class Dst>
+std::uint32_t high_sse2(const unsigned char* in, unsigned char* out, std::uint32_t n,
+                        const FixedForm& f)
+{
+    const __m128i m = _mm_set1_epi16(static_cast<short>(f.multiplier));
+    const __m128i r = _mm_set1_epi16(static_cast<short>(f.addend / 65536));
+    const __m128i s = _mm_cvtsi32_si128(f.shift - 16);
+    std::uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = high8<Src>(load8_words<Src>(in + std::size_t{i} * sizeof(Src)), m, r, s);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), pack_bytes<Dst>(v, v));
+    }
+    return i;
+}
+
 // Sixteen samples of Src at p as 16-bit values.
 template <class Src>
 __attribute__((target("avx2"))) inline __m256i load16_words(const unsigned char* p)
@@ -324,6 +357,26 @@ fixed_avx2(const unsigned char* in, unsigned char* out, std::uint32_t n, const F
     return i;
 }
 
+template <class Src, class Dst>
+__attribute__((target("avx2"))) std::uint32_t high_avx2(const unsigned char* in, unsigned char* out,
+                                                        std::uint32_t n, const FixedForm& f)
+{
+    const __m256i m = _mm256_set1_epi16(static_cast<short>(f.multiplier));
+    const __m256i r = _mm256_set1_epi16(static_cast<short>(f.addend / 65536));
+    const __m128i s = _mm_cvtsi32_si128(f.shift - 16);
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i x = load16_words<Src>(in + std::size_t{i} * sizeof(Src));
+        const __m256i v = std::is_same_v<Src, unsigned short>
+                              ? _mm256_srl_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(x, m), r), s)
+                              : _mm256_sra_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(x, m), r), s);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            pack_bytes<Dst>(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    return i;
+}
+
 }  // namespace
 
 std::uint32_t convert_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
@@ -382,6 +435,9 @@ std::uint32_t fixed_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const uns
                              unsigned char* out, std::uint32_t n, const FixedForm& f)
 {
     return with_pair(src, dst, [&]<class Src, class Dst>() {
+        if constexpr (sizeof(Dst) == 1)
+            if (fixed_form_on_high_halves<Src>(f))
+                return high_sse2<Src, Dst>(in, out, n, f);
         return f.fraction != 0 ? fixed_sse2<Src, Dst, true>(in, out, n, f)
                                : fixed_sse2<Src, Dst, false>(in, out, n, f);
     });
@@ -393,6 +449,9 @@ std::uint32_t fixed_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const uns
     if (!cpu_features().avx2)
         return 0;
     return with_pair(src, dst, [&]<class Src, class Dst>() {
+        if constexpr (sizeof(Dst) == 1)
+            if (fixed_form_on_high_halves<Src>(f))
+                return high_avx2<Src, Dst>(in, out, n, f);
         return f.fraction != 0 ? fixed_avx2<Src, Dst, true>(in, out, n, f)
                                : fixed_avx2<Src, Dst, false>(in, out, n, f);
     });

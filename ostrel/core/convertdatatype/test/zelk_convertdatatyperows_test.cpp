@@ -272,6 +272,22 @@ template <class Src> std::vector<zelk::FixedForm> fixed_forms()
     forms.push_back({sign * 32767, 65535, 65535, 16});
     forms.push_back({1, 0, 0, 0});
     forms.push_back({3, 0, sign * 40000, 1});
+    // Forms at the bounds of the high halves' 16-bit lanes (see HighHalvesBounds) and beside
+    // them; past the bounds for short the sums would leave 32 bits.
+    if (unsigned16) {
+        for (zelk::FixedForm f : {zelk::FixedForm{65535, 0, 65536, 17},
+                                  {65535, 0, 65536, 16},
+                                  {65281, 0, 1 << 23, 24},
+                                  {65281, 0, (1 << 23) + 1, 24}})
+            forms.push_back(f);
+    } else {
+        for (zelk::FixedForm f : {zelk::FixedForm{32767, 0, 16384 * 65536, 17},
+                                  {-32767, 0, -16384 * 65536, 30},
+                                  {-300, 0, -5 * 65536, 20},
+                                  {-300, 0, -5 * 65536 + 1, 20},
+                                  {32767, 0, 65536, 15}})
+            forms.push_back(f);
+    }
     return forms;
 }
 
@@ -315,6 +331,35 @@ TEST(ConvertDataTypeFixedRows, EveryNarrowIntegerPairGivesTheScalarBytes)
             compare_fixed_pair<typename decltype(s)::type, typename decltype(d)::type>();
         });
     });
+}
+
+// Which forms the rows to 8 bits work on the high halves of the products: the largest sums
+// and results that still fit a 16-bit lane, and the first that do not. For unsigned 16-bit
+// samples 65535 x 65535 >> 16 = 65534: with 1 added 65535 fits the unsigned sum, and shifted
+// by 1 the signed packs; for short, -32768 x 32767 >> 16 = -16384 and 32767 x 32767 >> 16 =
+// 16383 leave room for 16384 (2^30 as the addend) and not one more.
+TEST(ConvertDataTypeFixedRows, HighHalvesBounds)
+{
+    using zelk::fixed_form_on_high_halves;
+    EXPECT_TRUE(fixed_form_on_high_halves<unsigned short>({65535, 0, 65536, 17}));
+    EXPECT_FALSE(fixed_form_on_high_halves<unsigned short>({65535, 0, 65536, 16}));
+    EXPECT_FALSE(fixed_form_on_high_halves<unsigned short>({65535, 0, 131072, 17}));
+    EXPECT_FALSE(fixed_form_on_high_halves<unsigned short>({65535, 0, 65537, 17}));
+    EXPECT_FALSE(fixed_form_on_high_halves<unsigned short>({65535, 1, 65536, 17}));
+    EXPECT_FALSE(fixed_form_on_high_halves<unsigned short>({255, 0, 0, 15}));
+    EXPECT_TRUE(fixed_form_on_high_halves<short>({32767, 0, 16384 * 65536, 17}));
+    EXPECT_FALSE(fixed_form_on_high_halves<short>({32767, 0, 16385 * 65536, 17}));
+    EXPECT_TRUE(fixed_form_on_high_halves<short>({-32767, 0, -16384 * 65536, 30}));
+    EXPECT_FALSE(fixed_form_on_high_halves<short>({-32767, 0, -16385 * 65536, 16}));
+    EXPECT_TRUE(fixed_form_on_high_halves<char>({32767, 0, -32704 * 65536, 16}));
+    EXPECT_FALSE(fixed_form_on_high_halves<char>({32767, 0, -32705 * 65536, 16}));
+    // 16 to 8 bits by 1 / 257: (x 65281 + 2^23) >> 24, worked as ((x 65281 >> 16) + 128) >> 8.
+    zelk::FixedForm form;
+    ASSERT_TRUE(zelk::fixed_form_for(1.0 / 257, 0, 0, 65535, true, false, form));
+    EXPECT_EQ(form.multiplier, 65281);
+    EXPECT_EQ(form.addend, 1 << 23);
+    EXPECT_EQ(form.shift, 24);
+    EXPECT_TRUE(fixed_form_on_high_halves<unsigned short>(form));
 }
 
 // The scalar row by hand: 200 x 257 = 51400; 65535 / 257 = 255 and 32767 / 257 = 127.498
