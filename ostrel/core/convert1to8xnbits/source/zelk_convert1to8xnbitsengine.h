@@ -4,7 +4,8 @@
 // first, the order of 1-bit lines). A line copies the entry of each whole source byte, then as
 // many samples as are left over from the entry of the next byte (its low bits beyond the line
 // are ignored). Channels are expanded in their stored order and kept. The table (256 x 8
-// samples) is taken from the manager at initiate and given back in terminate.
+// samples) is taken from the manager at initiate and given back in terminate. Byte samples take
+// the vector row of zelk_convert1to8xnbitsrow.h first (the same bytes).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "zelk_convert1to8xnbitsrow.h"
 #include "zelk_memory.h"
 #include "zelk_processlinetolineengine.h"
 
@@ -53,7 +55,11 @@ public:
         constexpr std::size_t entry = 8 * sizeof(T);
         const T* table = table_;
         const std::uint32_t whole = whole_bytes_;
-        for (std::uint32_t i = 0; i < whole; ++i)
+        std::uint32_t i = 0;
+        if constexpr (sizeof(T) == 1)
+            i = expand_bits_avx2(src_line, whole, static_cast<unsigned char>(clear_),
+                                 static_cast<unsigned char>(set_), dst_line);
+        for (; i < whole; ++i)
             std::memcpy(dst_line + i * entry, table + 8 * src_line[i], entry);
         if (bits_left_ != 0)
             std::memcpy(dst_line + whole * entry, table + 8 * src_line[whole],

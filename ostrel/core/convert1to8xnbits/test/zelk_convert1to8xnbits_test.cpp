@@ -64,8 +64,10 @@ TYPED_TEST(Convert1To8xNBits, EveryPairOfValuesMatchesTheBits)
     using L = std::numeric_limits<T>;
     const std::vector<std::pair<T, T>> values{
         {T(0), L::max()}, {L::min(), L::max()}, {L::max(), L::min()}, {T(7), T(7)}, {T(1), T(0)}};
-    const TestImage images[] = {bilevel(13, 3, 1, 1), bilevel(5, 2, 3, 2), bilevel(16, 2, 1, 3),
-                                bilevel(1, 4, 1, 4), bilevel(9, 1, 2, 5)};
+    // Wide lines take the vector row of byte samples for their whole steps of four bytes.
+    const TestImage images[] = {bilevel(13, 3, 1, 1),  bilevel(5, 2, 3, 2), bilevel(16, 2, 1, 3),
+                                bilevel(1, 4, 1, 4),   bilevel(9, 1, 2, 5), bilevel(301, 3, 1, 6),
+                                bilevel(620, 2, 1, 7), bilevel(77, 2, 3, 8)};
     for (const TestImage& image : images) {
         for (const auto& [clear_value, set_value] : values) {
             const auto r = expand(image, zelk_test::data_type_of<T>(), zelk_test::bits_of<T>(),
