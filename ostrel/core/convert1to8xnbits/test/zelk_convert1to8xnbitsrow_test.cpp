@@ -10,16 +10,14 @@
 
 #include "zelk_convert1to8xnbitsrow.h"
 #include "zelk_cpufeatures.h"
+#include "zelk_rowwidths.h"
 
 namespace {
 
 TEST(Convert1To8xNBitsRow, WholeStepsGiveTheBitsMostSignificantFirst)
 {
     std::mt19937 random(1108);
-    std::vector<std::uint32_t> lengths;
-    for (std::uint32_t n = 1; n <= 70; ++n)
-        lengths.push_back(n);
-    lengths.insert(lengths.end(), {78, 257, 1001});
+    const std::vector<std::uint32_t> lengths = zelk_test::row_widths({78, 257, 1001});
     const unsigned char pairs[][2] = {{0, 255}, {255, 0}, {7, 7}, {1, 0}, {0x5A, 0xA5}};
     for (const std::uint32_t bytes : lengths)
         for (int content = 0; content < 3; ++content)

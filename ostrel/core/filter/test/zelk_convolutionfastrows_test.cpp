@@ -17,6 +17,7 @@
 
 #include "zelk_convolutionfastrows.h"
 #include "zelk_cpufeatures.h"
+#include "zelk_rowwidths.h"
 
 namespace {
 
@@ -124,10 +125,7 @@ template <class T> void compare_rows(const char* type)
 {
     std::mt19937 random(2027);
     const T max = std::numeric_limits<T>::max();
-    std::vector<std::uint32_t> widths;
-    for (std::uint32_t w = 1; w <= 70; ++w)
-        widths.push_back(w);
-    widths.insert(widths.end(), {97, 255, 257, 1001});
+    const std::vector<std::uint32_t> widths = zelk_test::row_widths({97, 255, 257, 1001});
     // Up to 8 x 8 the AVX2 row converts each chunk of samples once; 9 columns or lines take the
     // plain AVX2 loop.
     const std::uint32_t kernels[][2] = {{1, 1}, {3, 3}, {5, 5}, {7, 5}, {2, 1},
@@ -231,10 +229,7 @@ TEST(ConvolutionFastRows, WholeNumberKernelsOnEightBitSamplesGiveTheScalarBytes)
         {17, 16, std::vector<double>(17 * 16, 0.0), false},  // more cells than the rows take
     };
     std::mt19937 random(77);
-    std::vector<std::uint32_t> widths;
-    for (std::uint32_t w = 1; w <= 70; ++w)
-        widths.push_back(w);
-    widths.insert(widths.end(), {97, 620, 1001});
+    const std::vector<std::uint32_t> widths = zelk_test::row_widths({97, 620, 1001});
     for (const Kernel& kernel : kernels)
         for (std::uint32_t channels = 1; channels <= 4; ++channels)
             for (std::uint32_t width : widths) {
@@ -318,10 +313,7 @@ std::vector<EstimateCase> estimate_cases()
 TEST(ConvolutionFastRows, EstimatedRowGivesTheScalarBytesAtTheRoundingSteps)
 {
     std::mt19937 random(4108);
-    std::vector<std::uint32_t> widths;
-    for (std::uint32_t w = 1; w <= 70; ++w)
-        widths.push_back(w);
-    widths.insert(widths.end(), {97, 620, 2480});
+    const std::vector<std::uint32_t> widths = zelk_test::row_widths({97, 620, 2480});
     const bool avx2 = zelk::cpu_features().avx2;
     for (const EstimateCase& c : estimate_cases())
         for (std::uint32_t channels : {1u, 3u})

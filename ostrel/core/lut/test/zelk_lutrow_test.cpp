@@ -18,6 +18,7 @@
 #include "zelk_cpufeatures.h"
 #include "zelk_lutrow.h"
 #include "zelk_lutvectorrow.h"
+#include "zelk_rowwidths.h"
 
 namespace {
 
@@ -92,10 +93,8 @@ TEST(LutRow, VectorRowOfBytesGivesEveryEntry)
         b = static_cast<unsigned char>(random());
     table[0] = 0xFF;  // the entries next to every piece boundary differ from 0
     table[255] = 0x01;
-    std::vector<std::size_t> widths;
-    for (std::size_t w = 1; w <= 70; ++w)
-        widths.push_back(w);
-    widths.insert(widths.end(), {255, 256, 257, 1001, 2480});
+    const std::vector<std::size_t> widths =
+        zelk_test::row_widths<std::size_t>({255, 256, 257, 1001, 2480});
     for (std::size_t width : widths) {
         const std::size_t offset = 1 + width % 7;
         std::vector<unsigned char> in(offset + width);
@@ -122,10 +121,8 @@ TEST(LutRow, VectorRowOfBytesGivesEveryEntry)
 // widths 1 to 70 and longer, at odd offsets and in place, nothing written outside the line.
 TEST(LutRow, XorRowGivesTheEntriesOfItsTable)
 {
-    std::vector<std::size_t> widths;
-    for (std::size_t w = 1; w <= 70; ++w)
-        widths.push_back(w);
-    widths.insert(widths.end(), {255, 256, 257, 620, 1001});
+    const std::vector<std::size_t> widths =
+        zelk_test::row_widths<std::size_t>({255, 256, 257, 620, 1001});
     for (unsigned m = 0; m < 256; ++m) {
         std::vector<unsigned char> table(256);
         for (unsigned v = 0; v < 256; ++v)

@@ -12,6 +12,7 @@
 #include "zelk_expandfilterengine.h"
 #include "zelk_firstdifference.h"
 #include "zelk_kernelattr.h"
+#include "zelk_rowwidths.h"
 #include "zelk_shrinkfilterengine.h"
 
 namespace {
@@ -57,10 +58,7 @@ TEST(WindowHits, ExpandAndShrinkRowsGiveThePlainRule)
     const ZELK_KernelAttr windows[] = {{1, 1, 0, 0},   {3, 3, 1, 1},  {2, 5, 0, 4},   {8, 1, 7, 0},
                                        {1, 8, 0, 3},   {9, 9, 4, 4},  {17, 2, 16, 1}, {64, 3, 0, 2},
                                        {64, 1, 63, 0}, {65, 2, 32, 1}};
-    std::vector<std::uint32_t> widths;
-    for (std::uint32_t w = 1; w <= 70; ++w)
-        widths.push_back(w);
-    widths.insert(widths.end(), {255, 256, 257, 620, 1001});
+    const std::vector<std::uint32_t> widths = zelk_test::row_widths({255, 256, 257, 620, 1001});
     for (const ZELK_KernelAttr& w : windows)
         for (const std::uint32_t width : widths)
             for (const bool noise : {false, true}) {

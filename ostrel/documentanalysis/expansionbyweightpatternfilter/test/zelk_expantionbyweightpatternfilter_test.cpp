@@ -15,6 +15,7 @@
 #include "zelk_expectreport.h"
 #include "zelk_memory.h"
 #include "zelk_pipelinetest.h"
+#include "zelk_rowwidths.h"
 #include "zelk_samplenoise.h"
 #include "zelk_status.h"
 #include "zelk_testcase.h"
@@ -282,11 +283,9 @@ TEST(ExpansionByWeightPatternFilter, StretchRowFindsTheColumnsOfTheColumnRow)
                           [&](std::uint32_t x) { got.push_back(x); });
         ASSERT_EQ(got, want) << where << ", goal " << goal;
     };
-    std::vector<std::uint32_t> widths;
-    for (std::uint32_t w = 1; w <= 70; ++w)
-        widths.push_back(w);
     // Stretches of 256 that end on a step, one past it and one short of it.
-    widths.insert(widths.end(), {97, 255, 256, 257, 288, 300, 511, 513, 600, 620});
+    const std::vector<std::uint32_t> widths =
+        zelk_test::row_widths({97, 255, 256, 257, 288, 300, 511, 513, 600, 620});
     for (const std::uint32_t width : widths)
         for (std::uint32_t count = 1; count <= 9; ++count)
             for (int fill = 0; fill < 3; ++fill) {
