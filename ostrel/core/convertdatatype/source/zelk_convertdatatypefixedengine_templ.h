@@ -22,7 +22,7 @@ public:
 
     bool process_line(const unsigned char* src_line, unsigned char* dst_line) override
     {
-        fixed_row_fast<Src, Dst>(src_line, dst_line, samples_, form_);
+        fixed_row_fast<Src, Dst>(row_, src_line, dst_line, samples_, form_);
         return true;
     }
     using ZELK_ConvertDataType8xNbitsEngineBase::initiate;
@@ -35,11 +35,13 @@ public:
                                  8 * sizeof(Dst)))
             return false;
         form_ = form;
+        row_ = fixed_row_vector_for(sample_code<Src>, sample_code<Dst>, form);
         return true;
     }
 
 private:
     FixedForm form_;
+    FixedVectorRow row_ = nullptr;  // chosen once for the form
 };
 
 }  // namespace zelk

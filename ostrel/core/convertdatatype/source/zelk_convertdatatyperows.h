@@ -208,12 +208,21 @@ std::uint32_t fixed_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const uns
 std::uint32_t fixed_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
                                unsigned char* out, std::uint32_t n, const FixedForm& f);
 
+// One vector row of a pair and a form, as the three above choose it (an engine chooses it once
+// instead of on every line); null where they would write nothing.
+using FixedVectorRow = std::uint32_t (*)(const unsigned char* in, unsigned char* out,
+                                         std::uint32_t n, const FixedForm& f);
+FixedVectorRow fixed_row_sse2_for(ZELK_SampleCode src, ZELK_SampleCode dst, const FixedForm& f);
+FixedVectorRow fixed_row_avx2_for(ZELK_SampleCode src, ZELK_SampleCode dst, const FixedForm& f);
+FixedVectorRow fixed_row_vector_for(ZELK_SampleCode src, ZELK_SampleCode dst, const FixedForm& f);
+
+// row: fixed_row_vector_for(Src, Dst, f).
 template <class Src, class Dst>
-void fixed_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n,
-                    const FixedForm& f)
+void fixed_row_fast(FixedVectorRow row, const unsigned char* in, unsigned char* out,
+                    std::uint32_t n, const FixedForm& f)
 {
     static_assert(has_convert_vector_row<Src, Dst>, "fixed-point rows serve the narrow integers");
-    const std::uint32_t done = fixed_row_vector(sample_code<Src>, sample_code<Dst>, in, out, n, f);
+    const std::uint32_t done = row != nullptr ? row(in, out, n, f) : 0;
     in += std::size_t{done} * sizeof(Src);
     out += std::size_t{done} * sizeof(Dst);
     const std::uint32_t rest = n - done;
@@ -221,17 +230,24 @@ void fixed_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n
     constexpr std::uint32_t STEP = 16;
     if (rest == 0)
         return;
-    if (rest < STEP) {
+    if (rest < STEP && row != nullptr) {
         unsigned char in_step[STEP * sizeof(Src)] = {};
         unsigned char out_step[STEP * sizeof(Dst)];
         std::memcpy(in_step, in, std::size_t{rest} * sizeof(Src));
-        if (fixed_row_vector(sample_code<Src>, sample_code<Dst>, in_step, out_step, STEP, f) ==
-            STEP) {
+        if (row(in_step, out_step, STEP, f) == STEP) {
             std::memcpy(out, out_step, std::size_t{rest} * sizeof(Dst));
             return;
         }
     }
     fixed_row<Src, Dst>(in, out, rest, f);
+}
+
+template <class Src, class Dst>
+void fixed_row_fast(const unsigned char* in, unsigned char* out, std::uint32_t n,
+                    const FixedForm& f)
+{
+    fixed_row_fast<Src, Dst>(fixed_row_vector_for(sample_code<Src>, sample_code<Dst>, f), in, out,
+                             n, f);
 }
 
 }  // namespace zelk

@@ -173,21 +173,23 @@ __attribute__((target("avx2"))) std::uint32_t row_avx2(const unsigned char* in, 
 
 // row.operator()<Src, Dst>() for the pair (src, dst) of sample codes; 0 for pairs without
 // vector rows.
-template <class Row> std::uint32_t with_pair(ZELK_SampleCode src, ZELK_SampleCode dst, Row row)
+// (Result: what row gives, Result{} for those pairs.)
+template <class Result = std::uint32_t, class Row>
+Result with_pair(ZELK_SampleCode src, ZELK_SampleCode dst, Row row)
 {
-    const auto none = [] { return std::uint32_t{0}; };
+    const auto none = [] { return Result{}; };
     return visit_sample_type<ZELK_SampleTypes>(
         src,
         [&](auto s) {
             return visit_sample_type<ZELK_SampleTypes>(
                 dst,
-                [&](auto d) -> std::uint32_t {
+                [&](auto d) -> Result {
                     using Src = typename decltype(s)::type;
                     using Dst = typename decltype(d)::type;
                     if constexpr (has_convert_vector_row<Src, Dst>)
                         return row.template operator()<Src, Dst>();
                     else
-                        return 0;
+                        return Result{};
                 },
                 none);
         },
@@ -431,56 +433,48 @@ std::uint32_t table_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const u
     return table_row_sse2(src, dst, in, out, n, scale, offset);
 }
 
-std::uint32_t fixed_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
-                             unsigned char* out, std::uint32_t n, const FixedForm& f)
+FixedVectorRow fixed_row_sse2_for(ZELK_SampleCode src, ZELK_SampleCode dst, const FixedForm& f)
 {
-    return with_pair(src, dst, [&]<class Src, class Dst>() {
+    return with_pair<FixedVectorRow>(src, dst, [&]<class Src, class Dst>() -> FixedVectorRow {
         if constexpr (sizeof(Dst) == 1)
             if (fixed_form_on_high_halves<Src>(f))
-                return high_sse2<Src, Dst>(in, out, n, f);
-        return f.fraction != 0 ? fixed_sse2<Src, Dst, true>(in, out, n, f)
-                               : fixed_sse2<Src, Dst, false>(in, out, n, f);
+                return high_sse2<Src, Dst>;
+        return f.fraction != 0 ? fixed_sse2<Src, Dst, true> : fixed_sse2<Src, Dst, false>;
     });
 }
 
-std::uint32_t fixed_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
-                             unsigned char* out, std::uint32_t n, const FixedForm& f)
+FixedVectorRow fixed_row_avx2_for(ZELK_SampleCode src, ZELK_SampleCode dst, const FixedForm& f)
 {
     if (!cpu_features().avx2)
-        return 0;
-    return with_pair(src, dst, [&]<class Src, class Dst>() {
+        return nullptr;
+    return with_pair<FixedVectorRow>(src, dst, [&]<class Src, class Dst>() -> FixedVectorRow {
         if constexpr (sizeof(Dst) == 1)
             if (fixed_form_on_high_halves<Src>(f))
-                return high_avx2<Src, Dst>(in, out, n, f);
-        return f.fraction != 0 ? fixed_avx2<Src, Dst, true>(in, out, n, f)
-                               : fixed_avx2<Src, Dst, false>(in, out, n, f);
+                return high_avx2<Src, Dst>;
+        return f.fraction != 0 ? fixed_avx2<Src, Dst, true> : fixed_avx2<Src, Dst, false>;
     });
 }
 
-std::uint32_t fixed_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
-                               unsigned char* out, std::uint32_t n, const FixedForm& f)
+FixedVectorRow fixed_row_vector_for(ZELK_SampleCode src, ZELK_SampleCode dst, const FixedForm& f)
 {
     if (cpu_features().avx2)
-        return fixed_row_avx2(src, dst, in, out, n, f);
-    return fixed_row_sse2(src, dst, in, out, n, f);
+        return fixed_row_avx2_for(src, dst, f);
+    return fixed_row_sse2_for(src, dst, f);
 }
 
 #else
 
-std::uint32_t fixed_row_sse2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*, unsigned char*,
-                             std::uint32_t, const FixedForm&)
+FixedVectorRow fixed_row_sse2_for(ZELK_SampleCode, ZELK_SampleCode, const FixedForm&)
 {
-    return 0;
+    return nullptr;
 }
-std::uint32_t fixed_row_avx2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*, unsigned char*,
-                             std::uint32_t, const FixedForm&)
+FixedVectorRow fixed_row_avx2_for(ZELK_SampleCode, ZELK_SampleCode, const FixedForm&)
 {
-    return 0;
+    return nullptr;
 }
-std::uint32_t fixed_row_vector(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*,
-                               unsigned char*, std::uint32_t, const FixedForm&)
+FixedVectorRow fixed_row_vector_for(ZELK_SampleCode, ZELK_SampleCode, const FixedForm&)
 {
-    return 0;
+    return nullptr;
 }
 
 std::uint32_t table_row_sse2(ZELK_SampleCode, ZELK_SampleCode, const unsigned char*, unsigned char*,
@@ -516,5 +510,33 @@ std::uint32_t convert_row_vector(ZELK_SampleCode, ZELK_SampleCode, const unsigne
 }
 
 #endif
+
+namespace {
+
+std::uint32_t run(FixedVectorRow row, const unsigned char* in, unsigned char* out, std::uint32_t n,
+                  const FixedForm& f)
+{
+    return row != nullptr ? row(in, out, n, f) : 0;
+}
+
+}  // namespace
+
+std::uint32_t fixed_row_sse2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    return run(fixed_row_sse2_for(src, dst, f), in, out, n, f);
+}
+
+std::uint32_t fixed_row_avx2(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                             unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    return run(fixed_row_avx2_for(src, dst, f), in, out, n, f);
+}
+
+std::uint32_t fixed_row_vector(ZELK_SampleCode src, ZELK_SampleCode dst, const unsigned char* in,
+                               unsigned char* out, std::uint32_t n, const FixedForm& f)
+{
+    return run(fixed_row_vector_for(src, dst, f), in, out, n, f);
+}
 
 }  // namespace zelk
