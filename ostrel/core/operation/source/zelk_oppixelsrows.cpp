@@ -113,9 +113,15 @@ std::uint32_t saturating_row_vector(bool subtract, ZELK_SampleCode type, unsigne
                                     const unsigned char* base, const unsigned char* operand,
                                     std::uint32_t n)
 {
-    if (cpu_features().avx2)
-        return saturating_row_avx2(subtract, type, out, base, operand, n);
-    return saturating_row_sse2(subtract, type, out, base, operand, n);
+    if (!cpu_features().avx2)
+        return saturating_row_sse2(subtract, type, out, base, operand, n);
+    // The half step the AVX2 row leaves (a 2480-byte line ends in one) is one SSE2 step, not
+    // up to sixteen scalar samples.
+    return by_type(subtract, type, [&]<class T, bool Subtract>() {
+        const std::uint32_t done = row_avx2<T, Subtract>(out, base, operand, n);
+        const std::size_t skip = std::size_t{done} * sizeof(T);
+        return done + row_sse2<T, Subtract>(out + skip, base + skip, operand + skip, n - done);
+    });
 }
 
 #else

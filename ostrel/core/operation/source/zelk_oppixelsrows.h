@@ -7,9 +7,10 @@
 //                        unsigned short, short), 16 bytes per step with the processor's
 //                        saturating additions and subtractions (the i386 and x86-64 baseline)
 //   saturating_row_avx2  the same, 32 bytes per step, where the processor has AVX2
-//   combine_row_fast     the widest of them the processor allows (cpu_features), then the
-//                        scalar row for the samples they leave; the scalar row alone for the
-//                        other tags and types
+//   saturating_row_vector  the AVX2 row where the processor has it (then one SSE2 step for
+//                        a half step left), else the SSE2 row
+//   combine_row_fast     saturating_row_vector, then the scalar row for the samples it
+//                        leaves; the scalar row alone for the other tags and types
 //
 // Why the bytes are the scalar ones: for these types the scalar sum or difference is exact in
 // 64 bits and then clamped to the type's range, which is what the saturating instructions

@@ -74,9 +74,11 @@ template <class Op, class T> void compare_rows()
             ASSERT_EQ(std::memcmp(in_place.data() + ob * sizeof(T), want.data(), bytes), 0)
                 << "dispatched row in place, " << where;
 
-            const Row paths[] = {saturating_row_sse2, saturating_row_avx2};
-            const std::uint32_t step[] = {16 / sizeof(T), 32 / sizeof(T)};
-            for (int p = 0; p < 2; ++p) {
+            // The dispatched row leaves less than one SSE2 step whatever the processor has.
+            const Row paths[] = {saturating_row_sse2, saturating_row_avx2, saturating_row_vector};
+            const std::uint32_t step[] = {16 / sizeof(T), 32 / sizeof(T), 16 / sizeof(T)};
+            const char* names[] = {"SSE2 row, ", "AVX2 row, ", "dispatched row, "};
+            for (int p = 0; p < 3; ++p) {
                 if (p == 1 && !cpu_features().avx2)
                     continue;
                 // The output at an odd byte offset of its own buffer.
@@ -87,7 +89,7 @@ template <class Op, class T> void compare_rows()
                 for (std::size_t i = std::size_t{done} * sizeof(T); i + 1 < got.size(); ++i)
                     ASSERT_EQ(out[i], 0x5A) << "written past what it reports, " << where;
                 ASSERT_EQ(std::memcmp(out, want.data(), std::size_t{done} * sizeof(T)), 0)
-                    << (p == 0 ? "SSE2 row, " : "AVX2 row, ") << where;
+                    << names[p] << where;
             }
         }
     }
