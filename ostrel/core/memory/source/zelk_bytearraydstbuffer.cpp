@@ -98,6 +98,27 @@ const unsigned char* ZELK_ByteArrayDstBuffer::src_get(std::uint32_t position, st
     return data_ + position;
 }
 
+std::uint32_t ZELK_ByteArrayDstBuffer::src_run(std::uint32_t position, std::uint32_t most)
+{
+    if (position >= size_ || src_block_bytes_ == 0)
+        return 0;
+    const std::uint32_t n = std::min(size_ - position, most);
+    return n - n % src_block_bytes_;
+}
+
+const unsigned char* ZELK_ByteArrayDstBuffer::src_get_run(std::uint32_t position,
+                                                          std::uint32_t bytes)
+{
+    if (bytes == 0 || src_run(position, bytes) != bytes) {
+        report(manager(), ZELK_Status::ERROR_DATA,
+               {"ZELK_ByteArrayDstBuffer::src_get()", "zelk_bytearraydstbuffer", 146});
+        return nullptr;
+    }
+    // The counter as the window gets of the run's blocks leave it.
+    *counter_ = std::max(*counter_, position + bytes);
+    return data_ + position;
+}
+
 bool ZELK_ByteArrayDstBuffer::src_get(void* memory, std::uint32_t position, std::uint32_t* count)
 {
     const unsigned char* window = src_get(position, count);

@@ -31,6 +31,9 @@ public:
     const unsigned char* src_get(std::uint32_t position, std::uint32_t* count) override;
     bool src_release(ZELK_SrcBuffer*, std::uint32_t) override { return true; }
     bool src_end(ZELK_SrcBuffer*) override { return true; }
+    // Whole source blocks of the array from position on.
+    std::uint32_t src_run(std::uint32_t position, std::uint32_t most) override;
+    const unsigned char* src_get_run(std::uint32_t position, std::uint32_t bytes) override;
     ZELK_Vector<ZELK_SrcBuffer*> create_src_buffer(std::uint32_t n) override
     {
         return create_src_buffer(this, n);

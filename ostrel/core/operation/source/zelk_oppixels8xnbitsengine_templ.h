@@ -87,14 +87,46 @@ protected:
         const unsigned char* operand = src->get(nullptr);
         if (operand == nullptr)
             return false;
+        combine_lines(base, operand, out, 1);
+        return src->release();
+    }
+    void combine_lines(const unsigned char* base, const unsigned char* operand, unsigned char* out,
+                       std::uint32_t lines) override
+    {
+        const std::size_t line = this->line_bytes();
         const std::size_t first = std::size_t{this->first_sample()} * sizeof(T);
         const std::size_t end = first + std::size_t{this->samples()} * sizeof(T);
-        if (out != base) {
-            std::memcpy(out, base, first);
-            std::memcpy(out + end, base + end, this->line_bytes() - end);
+        // An operand as wide as the base: the lines are one row of samples, combined in one
+        // go, unless out overlaps an input without being it (then the samples are taken in
+        // the order of the single lines).
+        const std::size_t operand_line = this->operand_line_bytes();
+        const std::size_t bytes = line * lines;
+        if (first == 0 && end == line && operand_line == line && apart_or_same(out, base, bytes) &&
+            apart_or_same(out, operand, bytes)) {
+            // Within the output's 32-bit capacity.
+            combine_row_fast<Op, T>(out, base, operand,
+                                    static_cast<std::uint32_t>(bytes / sizeof(T)));
+            return;
         }
-        combine_row_fast<Op, T>(out + first, base + first, operand, this->samples());
-        return src->release();
+        for (std::uint32_t i = 0; i < lines; ++i) {
+            const unsigned char* b = base + i * line;
+            unsigned char* o = out + i * line;
+            if (o != b) {
+                std::memcpy(o, b, first);
+                std::memcpy(o + end, b + end, line - end);
+            }
+            combine_row_fast<Op, T>(o + first, b + first, operand + i * operand_line,
+                                    this->samples());
+        }
+    }
+
+private:
+    // Whether bytes at a and at b are the same bytes or share none.
+    static bool apart_or_same(const unsigned char* a, const unsigned char* b, std::size_t bytes)
+    {
+        const auto x = reinterpret_cast<std::uintptr_t>(a);
+        const auto y = reinterpret_cast<std::uintptr_t>(b);
+        return x == y || x + bytes <= y || y + bytes <= x;
     }
 };
 

@@ -71,7 +71,10 @@ bool ZELK_OpPixelsEngine::initiate(const ZELK_Vector<const ZELK_Header*>& header
         }
         if (!input_buffer(i)->block_bytes(line))
             return false;
+        if (i == 1)
+            operand_line_bytes_ = line;
     }
+    from_base_ = combines_from_base();
     return true;
 }
 
@@ -91,17 +94,76 @@ bool ZELK_OpPixelsEngine::combine_from(const unsigned char* base, unsigned char*
     return combine_line(out);
 }
 
+std::uint32_t ZELK_OpPixelsEngine::run_lines()
+{
+    const bool on = covered(line_counter_);
+    if (on && !from_base_)
+        return 0;
+    // The lines of this kind: to the operand's first line, past its last, or to the end.
+    std::uint32_t end = output_header().height;
+    if (on)
+        end = last_line_ + 1;
+    else if (covers_ && line_counter_ < first_line_)
+        end = first_line_;
+    std::uint32_t n = end - line_counter_;
+    if (n >= 2)
+        n = dst_buffer()->writer_run(n);
+    if (n >= 2)
+        n = input_buffer(0)->ready_blocks(n);
+    if (n >= 2 && on)
+        n = input_buffer(1)->ready_blocks(n);
+    return n;
+}
+
+// The steps of the lines one after another, each buffer got and released once: the output
+// run, the base lines, the operand lines (on covered lines), then the releases in the
+// reverse order, as one line's step takes them.
+bool ZELK_OpPixelsEngine::execute_run(std::uint32_t lines)
+{
+    ZELK_DstBuffer* dst = dst_buffer();
+    unsigned char* out = dst->get_run(lines);
+    if (out == nullptr)
+        return false;
+    ZELK_SrcBuffer* base = input_buffer(0);
+    const unsigned char* in = base->get_run(lines);
+    if (in == nullptr) {
+        dst->release(0);
+        return false;
+    }
+    const bool on = covered(line_counter_);
+    ZELK_SrcBuffer* operand = on ? input_buffer(1) : nullptr;
+    const unsigned char* operand_lines = on ? operand->get_run(lines) : nullptr;
+    const bool done = !on || operand_lines != nullptr;
+    if (on && done) {
+        combine_lines(in, operand_lines, out, lines);
+    } else if (done) {
+        for (std::uint32_t i = 0; i < lines; ++i) {
+            const std::size_t k = std::size_t{i} * line_bytes_;
+            if (out + k != in + k)
+                std::memmove(out + k, in + k, line_bytes_);
+        }
+    }
+    const bool operand_released = !on || (done && operand->release_run(lines));
+    const bool released = base->release_run(lines);
+    const bool committed = dst->release(done ? lines * line_bytes_ : 0u);
+    line_counter_ += lines;
+    return done && operand_released && released && committed;
+}
+
 bool ZELK_OpPixelsEngine::execute()
 {
     if (line_counter_ >= output_header().height)
         return false;
+    const std::uint32_t run = run_lines();
+    if (run >= 2)
+        return execute_run(run);
     ZELK_DstBuffer* dst = dst_buffer();
     unsigned char* out = dst->get();
     if (out == nullptr)
         return false;
     ZELK_SrcBuffer* base = input_buffer(0);
-    const bool covered = covers_ && line_counter_ >= first_line_ && line_counter_ <= last_line_;
-    const bool from_base = covered && combines_from_base();
+    const bool covered = this->covered(line_counter_);
+    const bool from_base = covered && from_base_;
     const unsigned char* line = from_base ? base->get(nullptr) : nullptr;
     if (from_base ? line == nullptr : !base->get(out, nullptr)) {
         dst->release(0);

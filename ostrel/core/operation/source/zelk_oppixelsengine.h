@@ -11,6 +11,12 @@
 // and the mask so that they lie wholly inside the base from (x, y) with x, y >= 0, so every operand
 // line is read once, in order.
 //
+// Where the lines of a step's kind (above, on or below the operand) are already at hand in one
+// piece in every input and the output has room for them in one piece (memory sources, a sink
+// that lends its whole destination), one step makes all of them: the same lines in the same
+// order, with one get and release per buffer instead of one per line. Covered lines take such
+// runs only in engines that write them from the base line (combine_lines).
+//
 // Inputs 0 and 1 must agree in colour type, bits, channels and data type, be raw and have no
 // palette (their sizes may differ); a mask must be raw u_integer of the operand's bits,
 // channels, width and height.
@@ -46,11 +52,30 @@ protected:
     // Writes the whole output line out: the base line where the operand does not lie, the
     // combination of base and the next operand line where it does.
     virtual bool combine_from(const unsigned char* base, unsigned char* out);
+    // Writes `lines` output lines from out on (line_bytes() apart) from as many base lines
+    // (as far apart) and operand lines (one operand line apart), without reading a buffer,
+    // line after line (engines whose combines_from_base() is true).
+    virtual void combine_lines(const unsigned char* base, const unsigned char* operand,
+                               unsigned char* out, std::uint32_t lines)
+    {
+        (void)base, (void)operand, (void)out, (void)lines;
+    }
 
     std::uint32_t line_bytes() const { return line_bytes_; }
+    std::uint32_t operand_line_bytes() const { return operand_line_bytes_; }
 
 private:
+    bool covered(std::uint32_t line) const
+    {
+        return covers_ && line >= first_line_ && line <= last_line_;
+    }
+    // The lines from the next one that one step can make at once (below 2: one line alone).
+    std::uint32_t run_lines();
+    bool execute_run(std::uint32_t lines);
+
     std::uint32_t line_bytes_ = 0;
+    std::uint32_t operand_line_bytes_ = 0;
+    bool from_base_ = false;
     std::uint32_t line_counter_ = 0;
     std::uint32_t first_line_ = 0;
     std::uint32_t last_line_ = 0;

@@ -7,6 +7,9 @@
 //   });
 //   r.bytes, r.width, r.height, r.status, r.function, r.file, r.line, r.built, r.same_engine,
 //   r.leaked
+//
+// Given caller memory (into), the result is drained by the memory sink into it instead, as the
+// exports do (r.bytes stays empty).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,7 @@
 #include "zelk_samplenoise.h"
 #include "zelk_testengines.h"
 #include "zelk_testimage.h"
+#include "zelk_writememory.h"
 
 namespace zelk_test {
 
@@ -63,10 +67,24 @@ inline OpImage bit_image(std::uint32_t w, std::uint32_t h, std::uint16_t channel
 using OpBuild =
     std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, const std::vector<zelk::ZELK_Engine*>&)>;
 
+// Caller memory for the memory sink; by_lines: the sink takes it a line at a time (through
+// a chunk callback that has no further chunk) instead of as one array.
+struct OpMemory {
+    unsigned char* data = nullptr;
+    std::uint32_t size = 0;
+    bool by_lines = false;
+};
+
+inline bool no_further_chunk(zelk::ZELK_MemoryCallbackInfo*)
+{
+    return false;
+}
+
 // The images read from memory (in order), the operator built by build over their engines, the
 // result drained. fail_at: refuse that allocation request (0: none).
 inline PipelineResult run_oppixels_n(const std::vector<const OpImage*>& images,
-                                     const OpBuild& build, std::size_t fail_at = 0)
+                                     const OpBuild& build, std::size_t fail_at = 0,
+                                     OpMemory into = {})
 {
     PipelineResult result;
     AllocationLedger ledger;
@@ -96,7 +114,12 @@ inline PipelineResult run_oppixels_n(const std::vector<const OpImage*>& images,
         if (out != nullptr) {
             result.width = out->header()->width;
             result.height = out->header()->height;
-            zelk::ZELK_Engine* sink = TestSink(&manager).engine(out, &result.bytes);
+            zelk::ZELK_Engine* sink =
+                into.data == nullptr ? TestSink(&manager).engine(out, &result.bytes)
+                : into.by_lines
+                    ? zelk::ZELK_WriteMemory(&manager).engine(out, into.data, into.size, nullptr,
+                                                              no_further_chunk)
+                    : zelk::ZELK_WriteMemory(&manager).engine(out, into.data, into.size);
             run_sinks({sink});
         }
         const zelk::ZELK_Status& status = manager.status();
@@ -115,14 +138,15 @@ using OpBuild2 =
     std::function<zelk::ZELK_Engine*(zelk::ZELK_Manager*, zelk::ZELK_Engine*, zelk::ZELK_Engine*)>;
 
 inline PipelineResult run_oppixels(const OpImage& base, const OpImage& operand,
-                                   const OpBuild2& build, std::size_t fail_at = 0)
+                                   const OpBuild2& build, std::size_t fail_at = 0,
+                                   OpMemory into = {})
 {
     return run_oppixels_n(
         {&base, &operand},
         [&](zelk::ZELK_Manager* m, const std::vector<zelk::ZELK_Engine*>& in) {
             return build(m, in[0], in[1]);
         },
-        fail_at);
+        fail_at, into);
 }
 
 }  // namespace zelk_test

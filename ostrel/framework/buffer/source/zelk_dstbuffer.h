@@ -40,6 +40,22 @@ public:
         (void)memory, (void)n;
         return false;
     }
+    // Runs: an engine that steps several blocks at once where the data allows it reads and
+    // writes what block by block would, in the same order, with fewer calls. writer_run: how
+    // many of the next `most` writer blocks lie in one piece of memory the buffer already
+    // holds, within the capacity (0 or 1: the next block takes a get of its own); get_run(n),
+    // for n of them, hands them out as one block, committed by one release of up to n blocks'
+    // bytes. Buffers without runs answer 0 and null.
+    virtual std::uint32_t writer_run(std::uint32_t most)
+    {
+        (void)most;
+        return 0;
+    }
+    virtual unsigned char* get_run(std::uint32_t n)
+    {
+        (void)n;
+        return nullptr;
+    }
 
     // The block size every source of this buffer reads.
     virtual std::uint32_t src_block_bytes() const = 0;
@@ -52,6 +68,19 @@ public:
     virtual bool src_release(ZELK_SrcBuffer* source, std::uint32_t position) = 0;
     // source goes away.
     virtual bool src_end(ZELK_SrcBuffer* source) = 0;
+    // Reading runs: the bytes from position on, at most `most` and whole source blocks, that
+    // are written and lie in one piece, so that reading them runs no writer (0 when none);
+    // src_get_run gives such bytes as one window, as the window gets of its blocks would.
+    virtual std::uint32_t src_run(std::uint32_t position, std::uint32_t most)
+    {
+        (void)position, (void)most;
+        return 0;
+    }
+    virtual const unsigned char* src_get_run(std::uint32_t position, std::uint32_t bytes)
+    {
+        (void)position, (void)bytes;
+        return nullptr;
+    }
 
     // n new sources (or one) that read owner; empty or null on failure.
     virtual ZELK_Vector<ZELK_SrcBuffer*> create_src_buffer(ZELK_DstBuffer* owner,

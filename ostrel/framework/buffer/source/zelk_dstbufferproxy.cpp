@@ -79,6 +79,30 @@ bool ZELK_DstBufferProxy::lend(const unsigned char* memory, std::uint32_t n)
     return real != nullptr && real->lend(memory, n);
 }
 
+// Before attachment the queries answer 0, as can_lend does, and the runs are refused as the
+// single gets are.
+std::uint32_t ZELK_DstBufferProxy::writer_run(std::uint32_t most)
+{
+    return real_ != nullptr ? real_->writer_run(most) : 0;
+}
+
+unsigned char* ZELK_DstBufferProxy::get_run(std::uint32_t n)
+{
+    auto* real = attached("ZELK_DstBufferProxy::get()", 96);
+    return real != nullptr ? real->get_run(n) : nullptr;
+}
+
+std::uint32_t ZELK_DstBufferProxy::src_run(std::uint32_t position, std::uint32_t most)
+{
+    return real_ != nullptr ? real_->src_run(position, most) : 0;
+}
+
+const unsigned char* ZELK_DstBufferProxy::src_get_run(std::uint32_t position, std::uint32_t bytes)
+{
+    auto* real = attached("ZELK_DstBufferProxy::src_get()", 131);
+    return real != nullptr ? real->src_get_run(position, bytes) : nullptr;
+}
+
 std::uint32_t ZELK_DstBufferProxy::src_block_bytes() const
 {
     return real_ != nullptr ? real_->src_block_bytes() : 0;

@@ -29,12 +29,16 @@ public:
     bool release(std::uint32_t n) override;
     bool can_lend(std::uint32_t n) override;
     bool lend(const unsigned char* memory, std::uint32_t n) override;
+    std::uint32_t writer_run(std::uint32_t most) override;
+    unsigned char* get_run(std::uint32_t n) override;
     std::uint32_t src_block_bytes() const override;
     bool src_block_bytes(std::uint32_t n) override;
     bool src_get(void* memory, std::uint32_t position, std::uint32_t* count) override;
     const unsigned char* src_get(std::uint32_t position, std::uint32_t* count) override;
     bool src_release(ZELK_SrcBuffer* source, std::uint32_t position) override;
     bool src_end(ZELK_SrcBuffer* source) override;
+    std::uint32_t src_run(std::uint32_t position, std::uint32_t most) override;
+    const unsigned char* src_get_run(std::uint32_t position, std::uint32_t bytes) override;
     using ZELK_DstBufferImpl::create_src_buffer;
     void dst_end() override;
     ZELK_Vector<ZELK_SrcBuffer*> create_src_buffer(std::uint32_t n) override;

@@ -25,6 +25,24 @@ public:
     // Gives back the oldest block not yet released.
     virtual bool release() = 0;
     virtual bool initiate(ZELK_DstBuffer* dst) = 0;
+    // Runs of whole blocks: how many of the next `most` blocks can be had at once without
+    // running the writer (0 when the next one cannot); get_run(n), for n of them, delivers them
+    // as one window and counts n gets; release_run(n) gives back n blocks as n releases would.
+    virtual std::uint32_t ready_blocks(std::uint32_t most)
+    {
+        (void)most;
+        return 0;
+    }
+    virtual const unsigned char* get_run(std::uint32_t n)
+    {
+        (void)n;
+        return nullptr;
+    }
+    virtual bool release_run(std::uint32_t n)
+    {
+        (void)n;
+        return false;
+    }
 };
 
 }  // namespace zelk

@@ -1,5 +1,6 @@
 #include "zelk_srcbufferimpl.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "zelk_dstbuffer.h"
@@ -86,10 +87,52 @@ bool ZELK_SrcBufferImpl::release()
         return false;
     }
     ++releases_;
+    return dst_->src_release(this, released_position());
+}
+
+std::uint32_t ZELK_SrcBufferImpl::released_position() const
+{
     const std::uint64_t released = std::uint64_t{delivered_block_} * releases_;
     // The data of one buffer never passes 32 bits, so neither does a released position.
-    const auto position = released > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(released);
-    return dst_->src_release(this, position);
+    return released > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(released);
+}
+
+std::uint32_t ZELK_SrcBufferImpl::ready_blocks(std::uint32_t most)
+{
+    const std::uint32_t s = dst_ != nullptr ? run_block() : 0;
+    if (s == 0)
+        return 0;
+    const std::uint64_t bytes = std::min<std::uint64_t>(std::uint64_t{most} * s, UINT32_MAX);
+    return dst_->src_run(position_, static_cast<std::uint32_t>(bytes)) / s;
+}
+
+const unsigned char* ZELK_SrcBufferImpl::get_run(std::uint32_t n)
+{
+    const std::uint32_t s = dst_ != nullptr ? run_block() : 0;
+    const std::uint64_t bytes = std::uint64_t{n} * s;
+    if (bytes == 0 || bytes > UINT32_MAX - position_)
+        return nullptr;
+    const unsigned char* window = dst_->src_get_run(position_, static_cast<std::uint32_t>(bytes));
+    if (window == nullptr)
+        return nullptr;
+    delivered_block_ = s;
+    position_ += static_cast<std::uint32_t>(bytes);
+    gets_ += n;
+    return window;
+}
+
+bool ZELK_SrcBufferImpl::release_run(std::uint32_t n)
+{
+    if (n == 0)
+        return true;
+    // Refused where the release of the first block the source does not hold would be.
+    if (n > gets_ - releases_) {
+        report(manager(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+               {"ZELK_SrcBufferImpl::release()", "zelk_srcbufferimpl", 137});
+        return false;
+    }
+    releases_ += n;
+    return dst_->src_release(this, released_position());
 }
 
 bool ZELK_SrcBufferImpl::initiate(ZELK_DstBuffer* dst)

@@ -22,6 +22,9 @@ public:
     const unsigned char* get(std::uint32_t* count) override;
     bool release() override;
     bool initiate(ZELK_DstBuffer* dst) override;
+    std::uint32_t ready_blocks(std::uint32_t most) override;
+    const unsigned char* get_run(std::uint32_t n) override;
+    bool release_run(std::uint32_t n) override;
 
     ZELK_DstBuffer* owner() const { return dst_; }
     std::uint32_t position() const { return position_; }
@@ -30,6 +33,10 @@ private:
     // Takes a delivered block of length n: true when the caller gets it. Without a count
     // pointer a short block ends the data and everything read is released.
     bool deliver(std::uint32_t n, std::uint32_t* count);
+    // The size of the blocks this source reads.
+    std::uint32_t run_block() const { return gets_ != 0 ? delivered_block_ : block_bytes(); }
+    // The n-th release's position: everything before n whole blocks.
+    std::uint32_t released_position() const;
 
     ZELK_DstBuffer* dst_ = nullptr;
     std::uint32_t position_ = 0;

@@ -150,6 +150,7 @@ unsigned char* ZELK_STBlockDstBuffer::get()
         if (window_ == nullptr)
             return nullptr;
         set_state(STATE_WRITER_IN_WINDOW);
+        handed_out_ = block_bytes();
         return window_;
     }
     if (index >= blocks_.size()) {
@@ -159,6 +160,33 @@ unsigned char* ZELK_STBlockDstBuffer::get()
         return nullptr;
     }
     set_state(STATE_WRITER_IN_BLOCK);
+    handed_out_ = block_bytes();
+    return blocks_[index].address() + offset;
+}
+
+std::uint32_t ZELK_STBlockDstBuffer::writer_run(std::uint32_t most)
+{
+    const std::uint32_t m = mem_block_bytes_;
+    if (state() != STATE_READY || m == 0 || written() > capacity())
+        return 0;
+    const auto [index, offset] = block_at(written() - first_held_, m);
+    if (index >= blocks_.size())
+        return 0;
+    const std::uint32_t room = std::min(m - offset, capacity() - written());
+    return std::min(room / block_bytes(), most);
+}
+
+unsigned char* ZELK_STBlockDstBuffer::get_run(std::uint32_t n)
+{
+    // Refused as a get out of turn would be.
+    if (n == 0 || writer_run(n) != n) {
+        report(manager(), ZELK_Status::ERROR_ILLEGAL_OPERATION,
+               {"ZELK_STBlockDstBuffer::get()", "zelk_stblockdstbuffer", 59});
+        return nullptr;
+    }
+    const auto [index, offset] = block_at(written() - first_held_, mem_block_bytes_);
+    set_state(STATE_WRITER_IN_BLOCK);
+    handed_out_ = n * block_bytes();
     return blocks_[index].address() + offset;
 }
 
@@ -169,8 +197,8 @@ bool ZELK_STBlockDstBuffer::release(std::uint32_t n)
                {"ZELK_STBlockDstBuffer::release()", "zelk_stblockdstbuffer", 143});
         return false;
     }
-    // The writer was handed block_bytes() bytes; more cannot have been written there.
-    if (n > block_bytes() || std::uint64_t{written()} + n > UINT32_MAX) {
+    // More than the writer was handed cannot have been written there.
+    if (n > handed_out_ || std::uint64_t{written()} + n > UINT32_MAX) {
         report(manager(), ZELK_Status::ERROR_ARGUMENT,
                {"ZELK_STBlockDstBuffer::release()", "zelk_stblockdstbuffer", 149});
         return false;
@@ -290,6 +318,33 @@ const unsigned char* ZELK_STBlockDstBuffer::src_get(std::uint32_t position, std:
         return nullptr;
     *count = std::min(written() - position, s);
     return window;
+}
+
+std::uint32_t ZELK_STBlockDstBuffer::src_run(std::uint32_t position, std::uint32_t most)
+{
+    const std::uint32_t m = mem_block_bytes_;
+    const std::uint32_t s = src_block_bytes();
+    if (m == 0 || s == 0 || position < first_held_ || position >= written())
+        return 0;
+    const BlockAt at = block_at(position - first_held_, m);
+    if (at.index >= blocks_.size())
+        return 0;
+    const std::uint32_t n = std::min({written() - position, m - at.offset, most});
+    return n - n % s;
+}
+
+const unsigned char* ZELK_STBlockDstBuffer::src_get_run(std::uint32_t position, std::uint32_t bytes)
+{
+    if (bytes == 0 || src_run(position, bytes) != bytes) {
+        report(manager(), ZELK_Status::ERROR_ARGUMENT,
+               {"ZELK_STBlockDstBuffer::src_get()", "zelk_stblockdstbuffer", 236});
+        return nullptr;
+    }
+    // As the window get of the run's first block: a writer that has produced everything gets
+    // the step in which it finishes (the later blocks' gets would find it gone).
+    if (written() >= capacity())
+        manager()->pull(proxy());
+    return address_of(position);
 }
 
 bool ZELK_STBlockDstBuffer::src_get(void* memory, std::uint32_t position, std::uint32_t* count)

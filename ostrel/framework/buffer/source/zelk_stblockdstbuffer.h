@@ -15,6 +15,11 @@
 // block being written, so the writer writes straight into the reader's memory. The other way
 // round, a writer whose block is a whole memory block of memory that stays unchanged (caller
 // rows) can lend it as the next held block: readers read it in place and nothing is copied.
+//
+// Runs: a writer may take the rest of the held memory block as several writer blocks at once
+// (get_run, one release), and a reader the written whole source blocks of one memory block
+// (src_get_run); neither ever adds a block or runs the writer beyond what the single gets of
+// those blocks would.
 #pragma once
 
 #include <utility>
@@ -99,12 +104,19 @@ public:
     // block is out.
     bool can_lend(std::uint32_t n) override;
     bool lend(const unsigned char* memory, std::uint32_t n) override;
+    // Whole writer blocks from the written end to the end of its held memory block, within
+    // the capacity; none where the next block needs a new memory block or the window.
+    std::uint32_t writer_run(std::uint32_t most) override;
+    unsigned char* get_run(std::uint32_t n) override;
     using ZELK_DstBufferBase::src_block_bytes;
     bool src_block_bytes(std::uint32_t n) override;
     bool src_get(void* memory, std::uint32_t position, std::uint32_t* count) override;
     const unsigned char* src_get(std::uint32_t position, std::uint32_t* count) override;
     bool src_release(ZELK_SrcBuffer* source, std::uint32_t position) override;
     bool src_end(ZELK_SrcBuffer* source) override;
+    // Written whole source blocks from position to the end of its memory block.
+    std::uint32_t src_run(std::uint32_t position, std::uint32_t most) override;
+    const unsigned char* src_get_run(std::uint32_t position, std::uint32_t bytes) override;
     ZELK_Vector<ZELK_SrcBuffer*> create_src_buffer(ZELK_DstBuffer* owner, std::uint32_t n) override;
     ZELK_SrcBuffer* create_src_buffer(ZELK_DstBuffer* owner) override;
 
@@ -131,6 +143,8 @@ private:
 
     std::uint32_t mem_block_bytes_ = 0;
     bool mem_block_sized_ = false;
+    // The bytes the writer's last get handed out (one block, or a run of them).
+    std::uint32_t handed_out_ = 0;
     std::uint32_t first_held_ = 0;
     unsigned char* window_ = nullptr;
     BlockCache cache_;
