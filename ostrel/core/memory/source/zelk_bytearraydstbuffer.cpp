@@ -114,9 +114,16 @@ const unsigned char* ZELK_ByteArrayDstBuffer::src_get_run(std::uint32_t position
                {"ZELK_ByteArrayDstBuffer::src_get()", "zelk_bytearraydstbuffer", 146});
         return nullptr;
     }
-    // The counter as the window gets of the run's blocks leave it.
-    *counter_ = std::max(*counter_, position + bytes);
+    // The counter follows the run's releases (below): a step that stops inside a run releases
+    // the blocks the single gets would have delivered.
     return data_ + position;
+}
+
+bool ZELK_ByteArrayDstBuffer::src_release(ZELK_SrcBuffer*, std::uint32_t position)
+{
+    // A released block was delivered; after a single get this changes nothing.
+    *counter_ = std::max(*counter_, std::min(position, size_));
+    return true;
 }
 
 bool ZELK_ByteArrayDstBuffer::src_get(void* memory, std::uint32_t position, std::uint32_t* count)

@@ -29,9 +29,10 @@ public:
     bool src_block_bytes(std::uint32_t n) override;
     bool src_get(void* memory, std::uint32_t position, std::uint32_t* count) override;
     const unsigned char* src_get(std::uint32_t position, std::uint32_t* count) override;
-    bool src_release(ZELK_SrcBuffer*, std::uint32_t) override { return true; }
+    bool src_release(ZELK_SrcBuffer* source, std::uint32_t position) override;
     bool src_end(ZELK_SrcBuffer*) override { return true; }
-    // Whole source blocks of the array from position on.
+    // Whole source blocks of the array from position on; the counter takes a run's bytes as
+    // they are released.
     std::uint32_t src_run(std::uint32_t position, std::uint32_t most) override;
     const unsigned char* src_get_run(std::uint32_t position, std::uint32_t bytes) override;
     ZELK_Vector<ZELK_SrcBuffer*> create_src_buffer(std::uint32_t n) override

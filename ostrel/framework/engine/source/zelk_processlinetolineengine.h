@@ -1,6 +1,13 @@
 // ZELK_ProcessLineToLineEngine: a process engine that makes one output line from one input line
 // per step. Input must be raw; the source reads one input line per block. Engine families
 // implement process_line and set the destination's block size in their typed initiate.
+//
+// Where the destination has room for several output lines in one piece (a memory sink that
+// lends its whole destination, a reader of whole planes), one step makes them all, process_line
+// line after line, with the input lines taken together when they are at hand in one piece (a
+// memory source) and one by one otherwise (each get may run the writer before, as in single
+// steps). A line that fails ends the step as it would end a single one: the lines before it
+// committed, its own discarded.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +29,8 @@ public:
     std::uint32_t line_count() const { return lines_; }
 
 private:
+    bool execute_run(std::uint32_t lines);
+
     std::uint32_t lines_ = 0;
 };
 

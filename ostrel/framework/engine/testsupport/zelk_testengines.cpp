@@ -58,11 +58,12 @@ bool TestGeneratorEngine::execute()
 }
 
 bool TestAddEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src, ZELK_DstBuffer* dst,
-                             unsigned char k)
+                             unsigned char k, std::uint32_t fail_line)
 {
     if (!ZELK_ProcessLineToLineEngine::initiate(header, src, dst))
         return false;
     k_ = k;
+    fail_line_ = fail_line;
     line_ = line_of(*header);
     return dst->block_bytes(line_);
 }
@@ -71,9 +72,10 @@ bool TestAddEngine::process_line(const unsigned char* src_line, unsigned char* d
 {
     const std::uint32_t line = line_;
     const unsigned char k = k_;
+    // The failing line is written too: a failed line's bytes must never be committed.
     for (std::uint32_t i = 0; i < line; ++i)
         dst_line[i] = static_cast<unsigned char>(src_line[i] + k);
-    return true;
+    return lines_made_++ != fail_line_;
 }
 
 bool TestSinkEngine::initiate(const ZELK_Header* header, ZELK_SrcBuffer* src,
@@ -110,7 +112,7 @@ ZELK_Engine* TestGenerate::engine(const ZELK_Header& header, std::uint32_t block
     return regist_engine(engine, static_cast<ZELK_SrcBuffer*>(nullptr), dst);
 }
 
-ZELK_Engine* TestAdd::engine(ZELK_Engine* input, unsigned char k)
+ZELK_Engine* TestAdd::engine(ZELK_Engine* input, unsigned char k, std::uint32_t fail_line)
 {
     if (input == nullptr || input->header() == nullptr)
         return nullptr;
@@ -118,7 +120,7 @@ ZELK_Engine* TestAdd::engine(ZELK_Engine* input, unsigned char k)
     ZELK_DstBuffer* dst = manager()->create_buffer();
     auto* engine = create<TestAddEngine>(manager());
     if (engine != nullptr &&
-        !initiate_or_destroy(engine, engine->initiate(input->header(), src, dst, k)))
+        !initiate_or_destroy(engine, engine->initiate(input->header(), src, dst, k, fail_line)))
         engine = nullptr;
     return regist_engine(engine, src, dst);
 }

@@ -4,12 +4,14 @@
 //   TestGenerate(manager).engine(header, block)   writes pattern_byte(0), pattern_byte(1), ... up
 //                                                 to line bytes x height (raw) or encoded_total
 //                                                 bytes, in blocks of `block` bytes (0: one line)
-//   TestAdd(manager).engine(input, k)             line to line: every byte + k (mod 256)
+//   TestAdd(manager).engine(input, k, fail_line)  line to line: every byte + k (mod 256); the
+//                                                 line numbered fail_line fails (none: never)
 //   TestSink(manager).engine(input, out, block)   appends every byte it reads to *out, reading
 //                                                 with a count in blocks of `block` (0: a line)
 //   run_sinks({sink, ...})                        steps the sinks in turn until each returns false
 //
-// The engines report nothing of their own; their steps fail only where the framework does.
+// The engines report nothing of their own; their steps fail only where the framework does (and
+// at TestAdd's fail_line).
 #pragma once
 
 #include <cstdint>
@@ -58,12 +60,17 @@ public:
     using ZELK_ProcessLineToLineEngine::initiate;
     using ZELK_ProcessLineToLineEngine::ZELK_ProcessLineToLineEngine;
     bool initiate(const zelk::ZELK_Header* header, zelk::ZELK_SrcBuffer* src,
-                  zelk::ZELK_DstBuffer* dst, unsigned char k);
+                  zelk::ZELK_DstBuffer* dst, unsigned char k,
+                  std::uint32_t fail_line = NEVER_FAILS);
     bool process_line(const unsigned char* src_line, unsigned char* dst_line) override;
+
+    static constexpr std::uint32_t NEVER_FAILS = 0xFFFFFFFFu;
 
 private:
     unsigned char k_ = 0;
     std::uint32_t line_ = 0;
+    std::uint32_t fail_line_ = NEVER_FAILS;
+    std::uint32_t lines_made_ = 0;
 };
 
 class TestSinkEngine : public zelk::ZELK_AnalyzeEngine {
@@ -89,7 +96,8 @@ public:
 class TestAdd : public zelk::ZELK_EngineCreator, public zelk::ZELK_Utility {
 public:
     explicit TestAdd(zelk::ZELK_Manager* manager) : ZELK_Utility(manager) {}
-    zelk::ZELK_Engine* engine(zelk::ZELK_Engine* input, unsigned char k);
+    zelk::ZELK_Engine* engine(zelk::ZELK_Engine* input, unsigned char k,
+                              std::uint32_t fail_line = TestAddEngine::NEVER_FAILS);
 };
 
 class TestSink : public zelk::ZELK_EngineCreator, public zelk::ZELK_Utility {
