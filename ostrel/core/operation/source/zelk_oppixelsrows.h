@@ -8,7 +8,9 @@
 //                        saturating additions and subtractions (the i386 and x86-64 baseline)
 //   saturating_row_avx2  the same, 32 bytes per step, where the processor has AVX2
 //   saturating_row_vector  the AVX2 row where the processor has it (then one SSE2 step for
-//                        a half step left), else the SSE2 row
+//                        a half step left), else the SSE2 row; with AVX2, a row of 4 MiB of
+//                        output or more into memory apart from its inputs is stored past the
+//                        caches (streaming stores)
 //   combine_row_fast     saturating_row_vector, then the scalar row for the samples it
 //                        leaves; the scalar row alone for the other tags and types
 //

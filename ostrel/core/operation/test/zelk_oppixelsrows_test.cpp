@@ -1,9 +1,9 @@
 // The saturating vector rows of the pixel operators against the scalar row they stand in for:
 // Add and Sub on unsigned char, char, unsigned short and short, every output byte equal, over
-// rows of 1 to 70 samples and two long ones, base, operand and output at odd offsets of their
-// own buffers, in place and into another row, with noise, the extremes of each type in every
-// pairing and ramps; hand-worked saturations; and a two-image sum through a pipeline whose
-// allocations fail one after another.
+// rows of 1 to 70 samples, two long ones and rows of 4 MiB (the streaming stores), base, operand
+// and output at odd offsets of their own buffers, in place and into another row, with noise, the
+// extremes of each type in every pairing and ramps; hand-worked saturations; and a two-image sum
+// through a pipeline whose allocations fail one after another.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -95,6 +95,38 @@ template <class Op, class T> void compare_rows()
     }
 }
 
+// Rows of 4 MiB of output and more (a page summed in one run) take streaming stores where the
+// output lies apart from the inputs: the scalar bytes, at output offsets aligned and not
+// aligned for the type, nothing written past the row, and the same in place.
+template <class Op, class T> void compare_long_rows()
+{
+    constexpr bool subtract = P::is<Op, P::Sub>;
+    const std::uint32_t n = (std::uint32_t{4} << 20) / sizeof(T) + 37;
+    const std::size_t bytes = std::size_t{n} * sizeof(T);
+    const auto base = zelk_test::noise_bytes(bytes + 3, 31);
+    const auto operand = zelk_test::noise_bytes(bytes + 5, 32);
+    std::vector<unsigned char> want(bytes);
+    combine_row<Op, T>(want.data(), base.data() + 3, operand.data() + 5, n);
+    for (std::size_t offset : {std::size_t{2}, std::size_t{1}, std::size_t{32}}) {
+        std::vector<unsigned char> got(bytes + offset + 1, 0x5A);
+        unsigned char* out = got.data() + offset;
+        const std::uint32_t done = saturating_row_vector(subtract, sample_code<T>, out,
+                                                         base.data() + 3, operand.data() + 5, n);
+        const std::string where = std::string(subtract ? "Sub " : "Add ") +
+                                  zelk_test::type_name<T>() + ", output offset " +
+                                  std::to_string(offset);
+        // Less than one SSE2 step is left (where it ends depends on the output's alignment).
+        ASSERT_LE(done, n) << where;
+        EXPECT_LT(n - done, 16 / sizeof(T)) << where;
+        ASSERT_EQ(std::memcmp(out, want.data(), std::size_t{done} * sizeof(T)), 0) << where;
+        for (std::size_t i = std::size_t{done} * sizeof(T); i + offset < got.size(); ++i)
+            ASSERT_EQ(out[i], 0x5A) << "written past what it reports, " << where;
+    }
+    std::vector<unsigned char> in_place(base.begin() + 3, base.end());
+    combine_row_fast<Op, T>(in_place.data(), in_place.data(), operand.data() + 5, n);
+    EXPECT_EQ(in_place, want) << "in place, " << zelk_test::type_name<T>();
+}
+
 TEST(OpPixelsRows, AddAndSubGiveTheScalarBytes)
 {
     zelk_test::for_each_type<ZELK_SampleTypeList<unsigned char, char, unsigned short, short>>(
@@ -102,6 +134,8 @@ TEST(OpPixelsRows, AddAndSubGiveTheScalarBytes)
             using T = typename decltype(t)::type;
             compare_rows<P::Add, T>();
             compare_rows<P::Sub, T>();
+            compare_long_rows<P::Add, T>();
+            compare_long_rows<P::Sub, T>();
         });
 }
 
