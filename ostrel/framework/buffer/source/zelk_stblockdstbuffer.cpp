@@ -167,7 +167,7 @@ unsigned char* ZELK_STBlockDstBuffer::get()
 std::uint32_t ZELK_STBlockDstBuffer::writer_run(std::uint32_t most)
 {
     const std::uint32_t m = mem_block_bytes_;
-    if (state() != STATE_READY || m == 0 || written() > capacity())
+    if (state() != STATE_READY || m == 0 || block_bytes() == 0 || written() > capacity())
         return 0;
     const auto [index, offset] = block_at(written() - first_held_, m);
     if (index >= blocks_.size())

@@ -113,6 +113,20 @@ TEST_F(ZelkBlockRuns, AReadingRunTakesTheWrittenBlocksOfOneMemoryBlock)
     proxy->destroy();
 }
 
+TEST_F(ZelkBlockRuns, ABufferWithoutAWriterBlockHasNoWriterRun)
+{
+    auto* real = create_initiated<ZELK_STBlockDstBuffer>(&manager(), 100u);
+    ASSERT_NE(real, nullptr);
+    ASSERT_TRUE(real->src_block_bytes(10));
+    EXPECT_EQ(real->mem_block_bytes(), 10u);
+    // A block held, nothing written into it: no number of empty writer blocks fits.
+    ASSERT_NE(real->get(), nullptr);
+    ASSERT_TRUE(real->release(0));
+    ASSERT_EQ(real->held_blocks().size(), 1u);
+    EXPECT_EQ(real->writer_run(4), 0u);
+    real->destroy();
+}
+
 TEST_F(ZelkBlockRuns, AProxyBeforeAttachmentHasNoRuns)
 {
     auto* proxy = create_initiated<ZELK_DstBufferProxy>(&manager());
