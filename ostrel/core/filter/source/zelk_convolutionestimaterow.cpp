@@ -48,30 +48,10 @@ void group_taps(const double* kernel, std::uint32_t cells, std::uint32_t kw, std
                 std::uint32_t shift, EstimateKernel& e)
 {
     std::int32_t value[ESTIMATE_TAPS];
-    std::uint32_t group_of[ESTIMATE_TAPS];
-    e.groups = 0;
-    for (std::uint32_t t = 0; t < cells; ++t) {
-        const std::int32_t c =
-            static_cast<std::int32_t>(std::nearbyint(std::ldexp(kernel[t], shift)));
-        value[t] = c;
-        std::uint32_t g = 0;
-        while (g < e.groups && e.coefficient[g] != c)
-            ++g;
-        if (c != 0 && g == e.groups)
-            e.coefficient[e.groups++] = c;
-        group_of[t] = g;
-    }
-    std::uint32_t next = 0;
-    for (std::uint32_t g = 0; g < e.groups; ++g) {
-        e.first[g] = next;
-        for (std::uint32_t t = 0; t < cells; ++t)
-            if (value[t] != 0 && group_of[t] == g) {
-                e.row[next] = t / kw;
-                e.offset[next] = t % kw * channels;
-                ++next;
-            }
-    }
-    e.first[e.groups] = next;
+    for (std::uint32_t t = 0; t < cells; ++t)
+        value[t] = static_cast<std::int32_t>(std::nearbyint(std::ldexp(kernel[t], shift)));
+    e.groups =
+        group_taps_by_value(value, cells, kw, channels, e.coefficient, e.first, e.row, e.offset);
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ void plan_integer_kernel(const double* kernel, std::uint32_t kw, std::uint32_t k
     k.groups = 0;
     if (std::uint64_t{kw} * kh > INTEGER_KERNEL_CELLS)
         return;
-    std::uint32_t cell[INTEGER_TAPS];
-    std::uint32_t group_of[INTEGER_TAPS];
+    std::int16_t value[INTEGER_KERNEL_CELLS];
     double magnitude = 0.0;
     for (std::uint32_t t = 0; t < kw * kh; ++t) {
         const double v = kernel[t];
@@ -68,28 +67,11 @@ void plan_integer_kernel(const double* kernel, std::uint32_t kw, std::uint32_t k
         magnitude += std::fabs(v);
         if (magnitude > 128.0)
             return;
-        if (v == 0.0)
-            continue;
-        const auto c = static_cast<std::int16_t>(v);
-        std::uint32_t g = 0;
-        while (g < k.groups && k.coefficient[g] != c)
-            ++g;
-        if (g == k.groups)
-            k.coefficient[k.groups++] = c;
-        cell[k.count] = t;
-        group_of[k.count++] = g;
+        value[t] = static_cast<std::int16_t>(v);
     }
-    std::uint32_t next = 0;
-    for (std::uint32_t g = 0; g < k.groups; ++g) {
-        k.first[g] = next;
-        for (std::uint32_t t = 0; t < k.count; ++t)
-            if (group_of[t] == g) {
-                k.row[next] = cell[t] / kw;
-                k.offset[next] = cell[t] % kw * channels;
-                ++next;
-            }
-    }
-    k.first[k.groups] = next;
+    k.groups =
+        group_taps_by_value(value, kw * kh, kw, channels, k.coefficient, k.first, k.row, k.offset);
+    k.count = k.first[k.groups];
     k.usable = true;
 }
 

@@ -87,6 +87,39 @@ struct EstimateKernel {
     std::uint32_t offset[ESTIMATE_TAPS];  // the column's first sample in its padded row
 };
 
+// Lays out the cells of a kernel (kw cells a row, value[t] its whole-number coefficient) for the
+// integer lanes: the cells other than 0 grouped by value, groups in the order of their first
+// cell, group g with coefficient[g] and the taps first[g] to first[g + 1] - 1 (each tap its
+// kernel row and the first sample of its column in a row of channels samples a pixel). Integer
+// sums are exact in any order, so a group's samples can be added first and multiplied once.
+// The number of groups.
+template <class C>
+std::uint32_t group_taps_by_value(const C* value, std::uint32_t cells, std::uint32_t kw,
+                                  std::uint32_t channels, C* coefficient, std::uint32_t* first,
+                                  std::uint32_t* row, std::uint32_t* offset)
+{
+    std::uint32_t groups = 0;
+    for (std::uint32_t t = 0; t < cells; ++t) {
+        std::uint32_t g = 0;
+        while (g < groups && coefficient[g] != value[t])
+            ++g;
+        if (value[t] != 0 && g == groups)
+            coefficient[groups++] = value[t];
+    }
+    std::uint32_t next = 0;
+    for (std::uint32_t g = 0; g < groups; ++g) {
+        first[g] = next;
+        for (std::uint32_t t = 0; t < cells; ++t)
+            if (value[t] == coefficient[g]) {
+                row[next] = t / kw;
+                offset[next] = t % kw * channels;
+                ++next;
+            }
+    }
+    first[groups] = next;
+    return groups;
+}
+
 // What the vector rows need to know of one kernel on rows of a given channel count, worked out
 // once (the engine's initiate) instead of on every line.
 struct RowPlan {
